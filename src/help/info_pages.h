@@ -1,0 +1,4 @@
+// The information pages behind "INFO": what the program converts, and a Pascal example.
+#pragma once
+
+void ShowInfo();

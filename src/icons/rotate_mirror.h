@@ -1,0 +1,6 @@
+// "R" and "M": the picture in PreviewArea turned a quarter turn clockwise or mirrored, and
+// EnlargedArea rebuilt from it.
+#pragma once
+
+void RotateIcon();
+void MirrorIcon();

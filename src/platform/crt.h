@@ -1,0 +1,6 @@
+// The console library: Delay and the Ctrl-Break switch.
+#pragma once
+
+extern bool CheckBreak;
+
+void Delay(int ms);

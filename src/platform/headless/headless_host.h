@@ -1,0 +1,82 @@
+// A host without a window: a virtual clock that advances at once, a scripted pointer, and the
+// last frame kept for tests and screenshots.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+class HeadlessHost final : public Host {
+ public:
+  // When the script has run out (or a step's time limit passed), the host asks the program to
+  // stop with this exit code, so no test can hang.
+  static constexpr int ScriptEnded = 250;
+
+  explicit HeadlessHost(PointerDevice device = PointerDevice::Driver);
+
+  // The script: steps run in order on the virtual clock.
+  // Holds a pointer state for ms milliseconds.
+  HeadlessHost& Hold(PointerState state, std::uint64_t ms);
+  // Holds a pointer state until done(frame) holds, looked at every poll and sleep; the run is
+  // stopped with ScriptEnded when limitMs pass first.
+  HeadlessHost& HoldUntil(PointerState state, std::function<bool(const Frame&)> done,
+                          std::uint64_t limitMs = 120000);
+  // Runs fn(frame, now) once when the script reaches this point (for screenshots mid-run).
+  HeadlessHost& Do(std::function<void(const Frame&, std::uint64_t)> fn);
+  bool ScriptDone() const;
+
+  // Asks the program to stop with this code at its next poll or sleep (as a window close or a
+  // signal would).
+  void RequestQuit(int code) { quit_ = code; }
+
+  const Frame& LastFrame() const;  // the display as the program left it, presented or not
+  bool DisplayOpen() const { return displayOpen_; }
+  int DisplayOpenCount() const { return openCount_; }
+  int PresentCount() const { return presents_; }
+
+  // Host interface.
+  void OpenDisplay() override;
+  void CloseDisplay() override;
+  void Present(const Frame& frame) override;
+  PointerState Poll() override;
+  void WaitForInput(int maxMs) override;
+  std::uint64_t NowMs() override { return now_; }
+  void SleepMs(int ms) override;
+  void WarpPointer(int x, int y) override;
+  PointerDevice Pointer() override { return device_; }
+  std::optional<int> QuitRequest() override;
+
+ private:
+  struct Step {
+    PointerState state;
+    std::uint64_t ms = 0;
+    std::function<bool(const Frame&)> done;
+    std::function<void(const Frame&, std::uint64_t)> action;
+  };
+  void Advance(std::uint64_t ms);
+  void RunSteps();
+
+  PointerDevice device_;
+  std::vector<Step> steps_;
+  std::size_t current_ = 0;
+  std::uint64_t stepStart_ = 0;
+  bool stepStarted_ = false;
+  std::optional<std::pair<int, int>> warp_;
+  PointerState pointer_{};
+  std::uint64_t now_ = 1000;
+  std::optional<int> quit_;
+  const Frame* frame_ = nullptr;
+  bool displayOpen_ = false;
+  int openCount_ = 0;
+  int presents_ = 0;
+};
+
+// Writes a frame as a 640 x 480 RGB PNG, colours through its palette, with the cursor arrow
+// when it is shown; a refresh-off frame is black.
+bool WriteFramePng(const Frame& frame, const std::string& path);
+// The RGB of a 6-bit EGA value: bits 0, 1, 2 add blue, green, red at 0xAA; bits 3, 4, 5 at 0x55.
+std::uint32_t EgaToRgb(std::uint8_t value);

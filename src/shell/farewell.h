@@ -1,0 +1,4 @@
+// The goodbye: three lines revealed by sweeping beams, then the end through Shutdown.
+#pragma once
+
+[[noreturn]] void Farewell();

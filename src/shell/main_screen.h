@@ -1,0 +1,5 @@
+// The fixed scene: night sky, ornaments, the desk console and the optional logo.
+#pragma once
+
+void DrawMainScreen();
+void DrawOrnament(int x, int y);

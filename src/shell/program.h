@@ -1,0 +1,8 @@
+// The program's entry: one whole run on the given host, from the module start-ups to the end.
+#pragma once
+
+#include "platform/host.h"
+
+// Returns the exit code: 0 after the farewell, 1 without a mouse driver, the run-time error
+// number after a run-time error stop, or the host's code when it was asked to stop.
+int RunProgram(Host& host);
