@@ -1,0 +1,7 @@
+#include "platform/crt.h"
+
+#include "platform/machine.h"
+
+bool CheckBreak = true;
+
+void Delay(int ms) { machine::Sleep(ms); }

@@ -1,0 +1,49 @@
+// What the graphics unit's parts share: the drawing state InitGraph sets up, the one pixel
+// writer every primitive goes through, and what each kind of drawing costs in time.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graph/graph.h"
+
+namespace graph_internal {
+
+struct GraphState {
+  int color = 15;
+  int writeMode = CopyPut;
+  int fillStyle = SolidFill;
+  int fillColor = 15;
+  FillPatternType userPattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  int font = DefaultFont;
+  int direction = HorizDir;
+  int charSize = 1;
+  int result = 0;
+};
+
+GraphState& State();
+void ResetState();
+
+// Sets one pixel, clipped to the screen, replacing what was there. Colours count modulo 16.
+inline void Plot(int x, int y, int color);
+bool OnScreen(int x, int y);
+
+// Pacing: each call charges a fixed part plus a part per pixel touched.
+enum class Cost { Pixel, Line, Bar, Fill, Text, Image, Query };
+void Charge(Cost kind, std::uint64_t pixels);
+
+}  // namespace graph_internal
+
+#include "platform/machine.h"
+
+namespace graph_internal {
+inline bool OnScreen(int x, int y) {
+  return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
+}
+inline void Plot(int x, int y, int color) {
+  if (!OnScreen(x, y)) return;
+  Frame& display = machine::Display();
+  display.pixels[static_cast<std::size_t>(y * ScreenWidth + x)] =
+      static_cast<std::uint8_t>(color & 15);
+  machine::MarkChanged();
+}
+}  // namespace graph_internal
