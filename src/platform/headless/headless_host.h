@@ -13,7 +13,8 @@
 class HeadlessHost final : public Host {
  public:
   // When the script has run out (or a step's time limit passed), the host asks the program to
-  // stop with this exit code, so no test can hang.
+  // stop with this exit code, so no test can hang. A host given no script at all asks only once
+  // the program waits for input, so module tests may draw and delay freely.
   static constexpr int ScriptEnded = 250;
 
   explicit HeadlessHost(PointerDevice device = PointerDevice::Driver);
@@ -57,8 +58,14 @@ class HeadlessHost final : public Host {
     std::function<bool(const Frame&)> done;
     std::function<void(const Frame&, std::uint64_t)> action;
   };
-  void Advance(std::uint64_t ms);
-  void RunSteps();
+  // Moves the clock on by ms, running the steps that fall due on the way; with untilInput it
+  // stops early when the pointer the program would see changes.
+  void Advance(std::uint64_t ms, bool untilInput);
+  // Starts, ends and runs steps at the current time; lookAtFrame says whether until-conditions
+  // are evaluated again (inside a sleep the frame cannot change).
+  void RunSteps(bool lookAtFrame);
+  void FinishStep();
+  PointerState Reported() const;
 
   PointerDevice device_;
   std::vector<Step> steps_;
@@ -69,6 +76,7 @@ class HeadlessHost final : public Host {
   PointerState pointer_{};
   std::uint64_t now_ = 1000;
   std::optional<int> quit_;
+  bool waitedAfterScript_ = false;
   const Frame* frame_ = nullptr;
   bool displayOpen_ = false;
   int openCount_ = 0;

@@ -1,0 +1,127 @@
+#include "harness/harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/graph/graph.h"
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
+#include "platform/runtime.h"
+#include "shell/program.h"
+#include "toolkit/mouse.h"
+
+namespace harness {
+
+PointerState At(int x, int y) {
+  return PointerState{x, y, false, false, false};
+}
+PointerState LeftAt(int x, int y) {
+  return PointerState{x, y, true, false, false};
+}
+PointerState RightAt(int x, int y) {
+  return PointerState{x, y, false, true, false};
+}
+
+namespace {
+// Detaches the machine however fn ends, so the next test starts clean.
+struct Attachment {
+  explicit Attachment(HeadlessHost& host) { machine::Attach(host); }
+  ~Attachment() { machine::Detach(); }
+  Attachment(const Attachment&) = delete;
+  Attachment& operator=(const Attachment&) = delete;
+};
+}  // namespace
+
+std::optional<int> RunOnMachine(HeadlessHost& host, const std::function<void()>& fn) {
+  Attachment attachment(host);
+  runtime::ResetHeap();
+  mouse_driver::ResetState();
+  MouseRegisters = MouseRegistersType{};
+  MouseState = MouseStateType{};
+  std::optional<int> code;
+  try {
+    int driver = VGA;
+    int mode = VGAHi;
+    InitGraph(driver, mode, "");
+    MouseReset();
+    fn();
+  } catch (const ProgramExit& exit) {
+    // The run-time error stop's line goes to the console, as the program's entry writes it.
+    if (!exit.message.empty()) std::cerr << exit.message << std::endl;
+    code = exit.code;
+  }
+  host.Present(machine::Display());
+  return code;
+}
+
+RunResult RunWholeProgram(HeadlessHost& host) {
+  RunResult result;
+  testing::internal::CaptureStderr();
+  try {
+    result.exitCode = RunProgram(host);
+  } catch (...) {
+    result.console = testing::internal::GetCapturedStderr();
+    throw;
+  }
+  result.console = testing::internal::GetCapturedStderr();
+  return result;
+}
+
+TempDir::TempDir() {
+  std::error_code error;
+  previous_ = std::filesystem::current_path(error);
+  std::string pattern = (std::filesystem::temp_directory_path() / "korvantis-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "no temporary directory under " << pattern;
+    return;
+  }
+  path_ = std::filesystem::canonical(pattern);
+  std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code error;
+  if (!previous_.empty()) std::filesystem::current_path(previous_, error);
+  if (path_.empty()) return;
+  // A test may leave read-only files and folders behind; make them removable first.
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, error);
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           path_, std::filesystem::directory_options::skip_permission_denied, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_symlink(error)) continue;
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, error);
+  }
+  std::filesystem::remove_all(path_, error);
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::error_code error;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) ADD_FAILURE() << "could not write " << path;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void SaveScreenshot(const Frame& frame, const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path folder =
+      (error ? std::filesystem::current_path() : exe.parent_path()) / "screenshots";
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path file = folder / (name + ".png");
+  if (!WriteFramePng(frame, file.string())) ADD_FAILURE() << "could not write " << file;
+}
+
+}  // namespace harness
