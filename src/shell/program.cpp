@@ -1,0 +1,89 @@
+#include "shell/program.h"
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <system_error>
+
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
+#include "platform/runtime.h"
+#include "shell/control_panel.h"
+#include "shell/startup.h"
+
+namespace {
+
+// Passes everything on to the real host and remembers whether the display is open, so a
+// run-time error stop can close it before its line goes to the console, and no run ends
+// with a window left behind.
+class DisplayTracker final : public Host {
+ public:
+  explicit DisplayTracker(Host& host) : host_(host) {}
+
+  bool DisplayOpen() const { return open_; }
+
+  void OpenDisplay() override {
+    host_.OpenDisplay();
+    open_ = true;
+  }
+  void CloseDisplay() override {
+    open_ = false;
+    host_.CloseDisplay();
+  }
+  void Present(const Frame& frame) override { host_.Present(frame); }
+  PointerState Poll() override { return host_.Poll(); }
+  void WaitForInput(int maxMs) override { host_.WaitForInput(maxMs); }
+  std::uint64_t NowMs() override { return host_.NowMs(); }
+  void SleepMs(int ms) override { host_.SleepMs(ms); }
+  void WarpPointer(int x, int y) override { host_.WarpPointer(x, y); }
+  PointerDevice Pointer() override { return host_.Pointer(); }
+  std::optional<int> QuitRequest() override { return host_.QuitRequest(); }
+
+ private:
+  Host& host_;
+  bool open_ = false;
+};
+
+// Whatever way the run ends: the banner freed, the display closed, the process back in the
+// directory it started in, and the host let go.
+class RunEnd {
+ public:
+  explicit RunEnd(DisplayTracker& display) : display_(display) {
+    std::error_code error;
+    startPath_ = std::filesystem::current_path(error);
+  }
+  RunEnd(const RunEnd&) = delete;
+  RunEnd& operator=(const RunEnd&) = delete;
+  ~RunEnd() {
+    ReleaseBannerImage();
+    if (display_.DisplayOpen()) display_.CloseDisplay();
+    if (!startPath_.empty()) {
+      std::error_code error;
+      std::filesystem::current_path(startPath_, error);
+    }
+    machine::Detach();
+  }
+
+ private:
+  DisplayTracker& display_;
+  std::filesystem::path startPath_;
+};
+
+}  // namespace
+
+int RunProgram(Host& host) {
+  DisplayTracker display(host);
+  RunEnd end(display);
+  machine::Attach(display);
+  runtime::ResetHeap();
+  mouse_driver::ResetState();
+  try {
+    MainSequence();
+  } catch (const ProgramExit& exit) {
+    if (!exit.message.empty()) {
+      if (display.DisplayOpen()) display.CloseDisplay();
+      std::cerr << exit.message << '\n';
+    }
+    return exit.code;
+  }
+}

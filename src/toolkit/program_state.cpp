@@ -1,0 +1,4 @@
+#include "toolkit/program_state.h"
+
+std::string SelectedName;
+std::string StartDirectory;
