@@ -45,10 +45,13 @@ std::optional<int> RunOnMachine(HeadlessHost& host, const std::function<void()>&
   MouseState = MouseStateType{};
   std::optional<int> code;
   try {
+    // Setting up takes no virtual time, so a script's first step meets fn itself.
+    machine::SetPacing(false);
     int driver = VGA;
     int mode = VGAHi;
     InitGraph(driver, mode, "");
     MouseReset();
+    machine::SetPacing(true);
     fn();
   } catch (const ProgramExit& exit) {
     // The run-time error stop's line goes to the console, as the program's entry writes it.

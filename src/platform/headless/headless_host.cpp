@@ -69,6 +69,8 @@ void HeadlessHost::SleepMs(int ms) {
 }
 
 void HeadlessHost::WarpPointer(int x, int y) {
+  // The warp belongs to the step under way, so a first step that is due starts before it.
+  RunSteps(true);
   warp_ = std::make_pair(x, y);
 }
 
