@@ -42,10 +42,10 @@ void DrawStars(int colour) {
 }
 
 // The bytes an image block needs for the size its own header gives.
-std::int32_t BlockSizeFromHeader(const HeapBlock& block) {
+std::int64_t BlockSizeFromHeader(const HeapBlock& block) {
   const std::uint8_t* b = block.data();
-  const std::int32_t width = (b[0] | (b[1] << 8)) + 1;
-  const std::int32_t height = (b[2] | (b[3] << 8)) + 1;
+  const std::int64_t width = (b[0] | (b[1] << 8)) + 1;
+  const std::int64_t height = (b[2] | (b[3] << 8)) + 1;
   return 4 * ((width + 7) / 8) * height + 6;
 }
 
