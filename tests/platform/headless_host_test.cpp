@@ -146,6 +146,23 @@ TEST(HeadlessHostScript, WaitForInputReturnsWhenThePointerChanges) {
   EXPECT_EQ(host.Poll(), LeftAt(0, 0));
 }
 
+TEST(HeadlessHostScript, WaitForInputReturnsWhenTheRunIsStopped) {
+  HeadlessHost host;
+  host.HoldUntil(
+          At(0, 0), [](const Frame&) { return false; }, 20)
+      .Hold(At(1, 1), 1000);
+  host.Poll();
+  host.WaitForInput(500);
+  EXPECT_EQ(host.NowMs(), 1020u);
+  EXPECT_EQ(host.QuitRequest(), HeadlessHost::ScriptEnded);
+
+  HeadlessHost ending;
+  ending.Hold(At(0, 0), 30);
+  ending.Poll();
+  ending.WaitForInput(500);
+  EXPECT_EQ(ending.NowMs(), 1030u) << "the script's end stops the wait too";
+}
+
 TEST(HeadlessHostScript, WarpOverridesThePositionUntilTheNextStep) {
   HeadlessHost host;
   host.Hold(LeftAt(10, 10), 10).Hold(At(50, 60), 10);
@@ -312,6 +329,30 @@ TEST(FramePng, ScreenshotLandsBesideTheTestProgram) {
   ASSERT_FALSE(rgb.empty()) << file;
   EXPECT_EQ(RgbAt(rgb, 300, 200), 0x000000u);
   EXPECT_EQ(RgbAt(rgb, 0, 0), EgaCases[0].rgb);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HarnessTempDir, IsCurrentWhileItLivesAndLeavesNothingBehind) {
+  const auto before = std::filesystem::current_path();
+  std::filesystem::path made;
+  {
+    harness::TempDir dir;
+    made = dir.path();
+    EXPECT_EQ(std::filesystem::current_path(), made);
+    EXPECT_NE(made, before);
+    harness::WriteFile("sub/deeper/FILE.ICO", std::string("\0\x01\xFF", 3));
+    EXPECT_EQ(harness::ReadFile(made / "sub/deeper/FILE.ICO"), std::string("\0\x01\xFF", 3));
+    // Read-only files and folders, and a current directory moved elsewhere by the test.
+    std::filesystem::permissions("sub/deeper/FILE.ICO", std::filesystem::perms::owner_read);
+    std::filesystem::permissions(
+        "sub/deeper", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::current_path("sub");
+  }
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  EXPECT_FALSE(std::filesystem::exists(made));
 }
 
 }  // namespace

@@ -141,6 +141,6 @@ void HeadlessHost::Advance(std::uint64_t ms, bool untilInput) {
     }
     now_ = next;
     RunSteps(false);
-    if (untilInput && Reported() != before) return;
+    if (untilInput && (Reported() != before || QuitRequest())) return;
   }
 }
