@@ -1,0 +1,79 @@
+#include "icons/icon_loader.h"
+
+#include <cstdint>
+
+#include "icons/icon_reader.h"
+#include "platform/crt.h"
+#include "platform/dos/dos.h"
+#include "platform/graph/graph.h"
+#include "toolkit/drawing.h"
+#include "toolkit/program_state.h"
+
+namespace {
+
+void DrawFrameAndLabels() {
+  FillBox(168, 132, 353, 257, 0);
+  SetColor(7);
+  Rectangle(180, 146, 215, 181);
+  SetTextStyle(SmallFont, HorizDir, 6);
+  SetColor(2);
+  OutTextXY(230, 145, SelectedName);
+  SetColor(10);
+  OutTextXY(231, 145, SelectedName);
+  SetTextStyle(SmallFont, HorizDir, 4);
+  SetColor(5);
+  OutTextXY(178, 185, "ORGINAL");
+}
+
+// The bitmap comes bottom row first, two pixels a byte, high nibble left.
+void ReadPreview() {
+  TextFile icon;
+  icon.Assign(SelectedName);
+  icon.Reset();  // an open that failed shows at the test after the first read
+  int x = 182;
+  int y = 179;
+  for (int i = 1; i <= IconFileLength; ++i) {
+    const std::uint8_t c = icon.ReadChar();
+    CheckIO();
+    if (i >= FirstPixelChar && i <= LastPixelChar) {
+      PutPixel(x, y, c >> 4);
+      PutPixel(x + 1, y, c & 15);
+      x = x + 2;
+      if (x == 214) {
+        x = 182;
+        y = y - 1;
+      }
+    }
+  }
+  icon.Close();
+  CheckIO();
+}
+
+// Each source pixel sends a ray to its 2 x 2 block, shown briefly and XORed away again.
+void DoublingSweep() {
+  SetWriteMode(XORPut);
+  for (int y = 148; y <= 179; ++y) {
+    for (int x = 182; x <= 213; ++x) {
+      const int tx = 276 + 2 * (x - 182);
+      const int ty = 182 + 2 * (y - 148);
+      const int c = GetPixel(x, y);
+      SetColor(c);
+      Line(tx, ty, x, y);
+      Delay(2);
+      Line(tx, ty, x, y);
+      FillBox(tx, ty, tx + 1, ty + 1, c);
+    }
+  }
+}
+
+}  // namespace
+
+void LoadIcon() {
+  DrawFrameAndLabels();
+  ReadPreview();
+  SetColor(7);
+  Rectangle(273, 179, 342, 248);
+  DoublingSweep();
+  SetWriteMode(CopyPut);
+  SetTextStyle(DefaultFont, HorizDir, 0);
+}
