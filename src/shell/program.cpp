@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "shell/control_panel.h"
 #include "shell/startup.h"
+#include "toolkit/mouse.h"
 
 namespace {
 
@@ -77,6 +78,9 @@ int RunProgram(Host& host) {
   machine::Attach(display);
   runtime::ResetHeap();
   mouse_driver::ResetState();
+  // The mouse module's record and state start out zero, as at a fresh program load.
+  MouseRegisters = MouseRegistersType{};
+  MouseState = MouseStateType{};
   try {
     MainSequence();
   } catch (const ProgramExit& exit) {

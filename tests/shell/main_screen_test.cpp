@@ -1,0 +1,255 @@
+#include "shell/main_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "harness/harness.h"
+#include "platform/graph/graph_state.h"
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/runtime.h"
+
+namespace {
+
+using harness::MachineTest;
+
+// An image block of w x h pixels as GetImage lays it out, with the two spare bytes.
+std::string MakeBlock(int w, int h, const std::function<int(int, int)>& colourAt) {
+  const int bytesPerPlaneRow = (w + 7) / 8;
+  std::string block;
+  block += static_cast<char>((w - 1) & 0xFF);
+  block += static_cast<char>((w - 1) >> 8);
+  block += static_cast<char>((h - 1) & 0xFF);
+  block += static_cast<char>((h - 1) >> 8);
+  for (int y = 0; y < h; ++y) {
+    for (int plane = 3; plane >= 0; --plane) {
+      for (int k = 0; k < bytesPerPlaneRow; ++k) {
+        int byte = 0;
+        for (int i = 0; i < 8 && 8 * k + i < w; ++i) {
+          if ((colourAt(8 * k + i, y) >> plane) & 1) byte |= 0x80 >> i;
+        }
+        block += static_cast<char>(byte);
+      }
+    }
+  }
+  block += std::string(2, '\0');
+  return block;
+}
+
+int LogoColour(int x, int y) {
+  return 1 + (x / 4 + y / 4) % 15;
+}
+
+bool IsStarColour(int c) {
+  return c == 0 || c == 7 || c == 8 || c == 15;
+}
+
+class MainScreenTest : public MachineTest {
+ protected:
+  harness::TempDir dir;
+
+  std::optional<int> Draw() {
+    return Run([] { DrawMainScreen(); });
+  }
+
+  // The logo's place holds nothing but the night sky.
+  void ExpectSkyAtLogoPlace() {
+    for (int y = 330; y < 430; ++y) {
+      for (int x = 370; x < 570; ++x) {
+        ASSERT_TRUE(IsStarColour(Pixel(x, y))) << x << "," << y << " = " << Pixel(x, y);
+      }
+    }
+  }
+};
+
+TEST_F(MainScreenTest, SceneIsCompleteAndShownInOnePresent) {
+  int presentsWhileDrawing = -1;
+  ASSERT_EQ(Run([&] {
+              const int before = host.PresentCount();
+              DrawMainScreen();
+              presentsWhileDrawing = host.PresentCount() - before;
+            }),
+            std::nullopt);
+  harness::SaveScreenshot(Screen(), "main_screen");
+  EXPECT_EQ(presentsWhileDrawing, 1);
+  EXPECT_TRUE(Screen().refreshOn);
+
+  for (const auto& [x, y] : {std::pair{50, 50}, {400, 50}, {50, 300}, {400, 300}}) {
+    EXPECT_EQ(Pixel(x, y), 0) << x << "," << y;
+  }
+  EXPECT_EQ(Screen().palette[6], 0);
+  EXPECT_EQ(Pixel(300, 400), 6) << "the hidden disc";
+  EXPECT_EQ(Pixel(300, 285), 7);
+
+  bool sawPattern = false;
+  for (int y = 117; y <= 272; ++y) {
+    for (int x = 78; x <= 373; ++x) {
+      const int c = Pixel(x, y);
+      ASSERT_TRUE(c == 0 || c == 8) << x << "," << y << " = " << c;
+      sawPattern |= c == 8;
+    }
+  }
+  EXPECT_TRUE(sawPattern);
+
+  const auto& state = graph_internal::State();
+  EXPECT_EQ(state.font, DefaultFont);
+  EXPECT_EQ(state.direction, HorizDir);
+  EXPECT_EQ(state.charSize, 0);
+  EXPECT_EQ(runtime::HeapInUse(), 0u);
+
+  ExpectSkyAtLogoPlace();
+}
+
+// Dots of text may reach the last columns and rows; stars of colours 8 and 7 never do.
+TEST_F(MainScreenTest, NoStarInTheLastTwoColumnsOrRows) {
+  int starsNextToTheEdge = 0;
+  for (int run = 0; run < 20; ++run) {
+    HeadlessHost other;
+    other.SleepMs(run * 1237);
+    ASSERT_EQ(harness::RunOnMachine(other, [] { DrawMainScreen(); }), std::nullopt);
+    const Frame& f = other.LastFrame();
+    for (int y = 0; y < ScreenHeight; ++y) {
+      for (int x = 0; x < ScreenWidth; ++x) {
+        const int c = f.At(x, y);
+        if (c != 7 && c != 8) continue;
+        const bool edge = x >= 638 || y >= 478;
+        ASSERT_FALSE(edge) << "star at " << x << "," << y;
+        if (x >= 636 || y >= 476) ++starsNextToTheEdge;
+      }
+    }
+  }
+  EXPECT_GT(starsNextToTheEdge, 0) << "the stars never came near the edge";
+}
+
+TEST_F(MainScreenTest, StarsFollowTheClock) {
+  auto sceneAt = [](std::uint64_t extraMs) {
+    HeadlessHost h;
+    h.SleepMs(static_cast<int>(extraMs));
+    EXPECT_EQ(harness::RunOnMachine(h, [] { DrawMainScreen(); }), std::nullopt);
+    return h.LastFrame().pixels;
+  };
+  const auto first = sceneAt(0);
+  EXPECT_EQ(sceneAt(0), first);
+  EXPECT_NE(sceneAt(1), first);
+  EXPECT_NE(sceneAt(86400000), first);
+}
+
+TEST_F(MainScreenTest, LogoIsDrawnAtItsPlace) {
+  harness::WriteFile(dir.path() / "korvanti.99p", MakeBlock(200, 100, LogoColour));
+  ASSERT_EQ(Draw(), std::nullopt);
+  harness::SaveScreenshot(Screen(), "main_screen_logo");
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      ASSERT_EQ(Pixel(370 + x, 330 + y), LogoColour(x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(IsStarColour(Pixel(369, 330)));
+  EXPECT_TRUE(IsStarColour(Pixel(570, 429)));
+  EXPECT_EQ(runtime::HeapInUse(), 0u);
+}
+
+std::string Padded(std::string block, std::size_t size) {
+  block.resize(size, '\x5A');
+  return block;
+}
+
+struct LogoCase {
+  const char* name;
+  std::function<std::string()> bytes;
+  bool drawn;
+};
+
+const LogoCase LogoCases[] = {
+    {"empty", [] { return std::string(); }, false},
+    {"two bytes", [] { return std::string("\x07\x00", 2); }, false},
+    {"header only", [] { return MakeBlock(64, 64, LogoColour).substr(0, 4); }, false},
+    {"one byte short of its header", [] { return MakeBlock(64, 64, LogoColour).substr(0, 2053); },
+     false},
+    {"exactly as its header asks", [] { return MakeBlock(64, 64, LogoColour); }, true},
+    {"longer than its header asks", [] { return Padded(MakeBlock(64, 64, LogoColour), 3000); },
+     true},
+    {"the largest block", [] { return Padded(MakeBlock(64, 64, LogoColour), 65535); }, true},
+    // Taken as 16 bits, 70,000 would pass as 4,464 bytes, more than the block needs.
+    {"70000 bytes", [] { return Padded(MakeBlock(64, 64, LogoColour), 70000); }, false},
+    {"header asking past 16 bits", [] { return Padded(std::string("\xFF\xFF\xFF\xFF", 4), 9000); },
+     false},
+};
+
+class BrokenLogo : public MainScreenTest, public ::testing::WithParamInterface<LogoCase> {};
+
+TEST_P(BrokenLogo, IsDrawnWholeOrSkippedQuietly) {
+  const LogoCase& c = GetParam();
+  harness::WriteFile(dir.path() / "korvanti.99p", c.bytes());
+  ASSERT_EQ(Draw(), std::nullopt) << c.name;
+  EXPECT_EQ(runtime::HeapInUse(), 0u);
+  EXPECT_TRUE(Screen().refreshOn);
+  if (c.drawn) {
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        ASSERT_EQ(Pixel(370 + x, 330 + y), LogoColour(x, y)) << x << "," << y;
+      }
+    }
+  } else {
+    ExpectSkyAtLogoPlace();
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "korvanti.99p")) << "the logo file was lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(MainScreen, BrokenLogo, ::testing::ValuesIn(LogoCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) {
+                             if (ch == ' ' || ch == ',') ch = '_';
+                           }
+                           return name;
+                         });
+
+TEST_F(MainScreenTest, LogoTooWideForTheScreenDrawsNothing) {
+  harness::WriteFile(dir.path() / "korvanti.99p", MakeBlock(300, 20, LogoColour));
+  ASSERT_EQ(Draw(), std::nullopt);
+  ExpectSkyAtLogoPlace();
+}
+
+TEST_F(MainScreenTest, LogoTallerThanTheScreenLosesItsLowerRows) {
+  harness::WriteFile(dir.path() / "korvanti.99p", MakeBlock(16, 300, LogoColour));
+  ASSERT_EQ(Draw(), std::nullopt);
+  for (int y = 330; y < ScreenHeight; ++y) {
+    ASSERT_EQ(Pixel(375, y), LogoColour(5, y - 330)) << y;
+  }
+}
+
+TEST_F(MainScreenTest, DirectoryNamedLikeTheLogoIsSkippedOrStopsTheRun) {
+  std::filesystem::create_directory(dir.path() / "korvanti.99p");
+  testing::internal::CaptureStderr();
+  const std::optional<int> code = Draw();
+  const std::string console = testing::internal::GetCapturedStderr();
+  if (code) {
+    EXPECT_NE(*code, 0);
+    EXPECT_EQ(console.rfind("Runtime error " + std::to_string(*code) + " at ", 0), 0u) << console;
+  } else {
+    EXPECT_EQ(console, "");
+    ExpectSkyAtLogoPlace();
+  }
+  EXPECT_EQ(runtime::HeapInUse(), 0u);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "korvanti.99p"));
+}
+
+TEST_F(MainScreenTest, NoRoomForTheLogoIsAHeapOverflow) {
+  harness::WriteFile(dir.path() / "korvanti.99p", MakeBlock(64, 64, LogoColour));
+  testing::internal::CaptureStderr();
+  const std::optional<int> code = Run([] {
+    runtime::ResetHeap(1000);
+    DrawMainScreen();
+  });
+  const std::string console = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, HeapOverflow);
+  EXPECT_EQ(console.rfind("Runtime error 203 at ", 0), 0u) << console;
+  EXPECT_FALSE(machine::Display().refreshOn) << "the stop comes before the refresh is back";
+}
+
+}  // namespace
