@@ -28,8 +28,11 @@ struct SearchRec {
   std::string Name;  // the DOS name of the entry found
   std::uint8_t Attr = 0;
   std::int32_t Size = 0;
-  // The rest of the search, taken at FindFirst.
+  // The rest of the search, taken at FindFirst: the names and, beside them, their attributes
+  // and sizes.
   std::vector<std::string> pending;
+  std::vector<std::uint8_t> pendingAttr;
+  std::vector<std::int32_t> pendingSize;
   std::size_t next = 0;
 };
 
@@ -63,8 +66,9 @@ struct DosEntry {
 };
 std::vector<DosEntry> ListDosView(const std::filesystem::path& directory);
 
-// The host errno of a failed call, as the original run time numbers it.
-int IoErrorFromErrno(int err);
+// The host errno of a failed call, as the original run time numbers it. An errno with no
+// counterpart is a disk write error (101) when writing and a disk read error (100) otherwise.
+int IoErrorFromErrno(int err, bool writing = false);
 }  // namespace dos
 
 // The I/O result of the last file operation made with checking off; reading it clears it.
@@ -94,11 +98,14 @@ class ByteFile {
 
  private:
   void Fail(int code, const char* operation);
+  // Closes without a word; an unfinished write is thrown away with its temporary file.
+  void Discard() noexcept;
   std::string name_;
   std::filesystem::path target_;
   std::filesystem::path temp_;
   int fd_ = -1;
   bool writing_ = false;
+  int writeError_ = 0;  // the first failure of this write; Close then keeps the old file
   std::uint16_t recordSize_ = 128;
 };
 
@@ -120,8 +127,6 @@ class TextFile {
   void Fail(int code, const char* operation);
   std::string name_;
   int fd_ = -1;
-  bool opened_ = false;
-  int openError_ = 0;
   std::vector<std::uint8_t> buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;

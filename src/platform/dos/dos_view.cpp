@@ -1,0 +1,192 @@
+// The DOS view of a host directory: 8.3 names in capitals where the host name is one, short
+// aliases for the rest, and the way back from a DOS name to the host entry.
+#include "platform/dos/dos_view.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <set>
+#include <string_view>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_names.h"
+
+namespace dos::detail {
+
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+bool Hidden(std::string_view hostName) {
+  return !hostName.empty() && hostName[0] == '.';
+}
+
+// Ordinary files and subdirectories, symbolic links followed. Hidden names, links that lead
+// nowhere and other kinds of entry are not part of the view.
+int ReadHostEntries(const std::filesystem::path& directory, std::vector<ViewEntry>& entries) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+  if (!dir) return errno;
+  int fd = dirfd(dir.get());
+  while (dirent* item = readdir(dir.get())) {
+    std::string_view hostName = item->d_name;
+    if (Hidden(hostName)) continue;
+    struct stat info {};
+    if (fstatat(fd, item->d_name, &info, 0) != 0) continue;
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
+    entries.push_back({{},
+                       std::string(hostName),
+                       S_ISDIR(info.st_mode),
+                       S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : 0});
+  }
+  return 0;
+}
+
+// Numbers are tried from the last one given for the same stem, so a directory full of names
+// sharing a prefix costs no more than one pass.
+constexpr unsigned MaxAliasNumber = 9'999'999;
+
+}  // namespace
+
+int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view) {
+  view.clear();
+  if (int err = ReadHostEntries(directory, view)) return err;
+  std::sort(view.begin(), view.end(),
+            [](const ViewEntry& a, const ViewEntry& b) { return a.hostName < b.hostName; });
+
+  // Plain names first. Of host names that differ only in case, the one a name resolves to
+  // keeps the plain name: the exact capitalised one, else the first in byte order.
+  std::set<std::string> taken;
+  for (ViewEntry& entry : view) {
+    if (IsDosName(entry.hostName) && Capitalised(entry.hostName) == entry.hostName) {
+      entry.dosName = entry.hostName;
+      taken.insert(entry.dosName);
+    }
+  }
+  for (ViewEntry& entry : view) {
+    if (!entry.dosName.empty() || !IsDosName(entry.hostName)) continue;
+    std::string plain = Capitalised(entry.hostName);
+    if (taken.insert(plain).second) entry.dosName = plain;
+  }
+
+  // Aliases for the rest, in byte order of the host names, never equal to any other name.
+  std::map<std::string, unsigned> nextNumber;
+  for (ViewEntry& entry : view) {
+    if (!entry.dosName.empty()) continue;
+    unsigned& number = nextNumber.try_emplace(AliasStem(entry.hostName), 1).first->second;
+    for (; number <= MaxAliasNumber; ++number) {
+      std::string alias = AliasFor(entry.hostName, number);
+      if (taken.insert(alias).second) {
+        entry.dosName = alias;
+        break;
+      }
+    }
+  }
+  // An entry no alias was left for (beyond any real directory) stays out of the view.
+  std::erase_if(view, [](const ViewEntry& entry) { return entry.dosName.empty(); });
+
+  std::sort(view.begin(), view.end(),
+            [](const ViewEntry& a, const ViewEntry& b) { return a.dosName < b.dosName; });
+  return 0;
+}
+
+namespace {
+
+// The last view of the current directory, so that opening one listed name after another (the
+// gallery) does not list the directory again for each. It is trusted only while the directory
+// is the same one with the same times, and its last change lies clearly before the listing: a
+// change within the file system's timestamp granularity could otherwise go unseen.
+struct CachedView {
+  bool valid = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  timespec changed{};
+  time_t listedAt = 0;
+  std::vector<ViewEntry> view;
+};
+CachedView cache;
+constexpr time_t RacySeconds = 3;
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
+const std::vector<ViewEntry>* CurrentDosView() {
+  struct stat here {};
+  if (stat(".", &here) != 0) return nullptr;
+  if (cache.valid && cache.device == here.st_dev && cache.inode == here.st_ino &&
+      SameTime(cache.modified, here.st_mtim) && SameTime(cache.changed, here.st_ctim) &&
+      here.st_mtim.tv_sec + RacySeconds < cache.listedAt) {
+    return &cache.view;
+  }
+  cache.valid = false;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (ReadDosView(".", cache.view) != 0) return nullptr;
+  cache.valid = true;
+  cache.device = here.st_dev;
+  cache.inode = here.st_ino;
+  cache.modified = here.st_mtim;
+  cache.changed = here.st_ctim;
+  cache.listedAt = now.tv_sec;
+  return &cache.view;
+}
+
+}  // namespace dos::detail
+
+namespace dos {
+
+std::vector<DosEntry> ListDosView(const std::filesystem::path& directory) {
+  std::vector<detail::ViewEntry> view;
+  detail::ReadDosView(directory, view);
+  std::vector<DosEntry> entries;
+  entries.reserve(view.size());
+  for (const detail::ViewEntry& entry : view) {
+    entries.push_back({entry.dosName, std::filesystem::path(entry.hostName), entry.isDirectory});
+  }
+  return entries;
+}
+
+std::filesystem::path HostPath(std::string_view name) {
+  std::filesystem::path asGiven{std::string(name)};
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
+    return asGiven;
+  }
+  // An exact host name that the view shows needs no listing.
+  struct stat info {};
+  if (name[0] != '.' && stat(asGiven.c_str(), &info) == 0 &&
+      (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) {
+    return asGiven;
+  }
+  const std::vector<detail::ViewEntry>* view = detail::CurrentDosView();
+  if (view == nullptr) return asGiven;
+  // Case-insensitive: the first such host name in byte order.
+  const detail::ViewEntry* match = nullptr;
+  for (const detail::ViewEntry& entry : *view) {
+    if (detail::EqualsIgnoringCase(entry.hostName, name) &&
+        (match == nullptr || entry.hostName < match->hostName)) {
+      match = &entry;
+    }
+  }
+  if (match != nullptr) return std::filesystem::path(match->hostName);
+  // Then the DOS names, aliases included.
+  for (const detail::ViewEntry& entry : *view) {
+    if (detail::EqualsIgnoringCase(entry.dosName, name)) {
+      return std::filesystem::path(entry.hostName);
+    }
+  }
+  return asGiven;
+}
+
+}  // namespace dos

@@ -1,0 +1,26 @@
+// The DOS view of one host directory, shared by the search and the name mapping.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dos::detail {
+
+struct ViewEntry {
+  std::string dosName;
+  std::string hostName;  // the host's bytes, which need not be UTF-8
+  bool isDirectory = false;
+  std::int64_t size = 0;
+};
+
+// The files and subdirectories of a directory with their DOS names, sorted by DOS name.
+// Returns 0, or the errno of a directory that can't be read.
+int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view);
+
+// The view of the current directory, read again unless the last one is known to be current.
+// Null when the directory can't be read.
+const std::vector<ViewEntry>* CurrentDosView();
+
+}  // namespace dos::detail

@@ -1,0 +1,74 @@
+// The directory search: FindFirst takes the whole matching listing at once, FindNext hands it
+// out entry by entry.
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/dos_view.h"
+
+int DosError = 0;
+
+namespace {
+
+void Deliver(SearchRec& rec) {
+  if (rec.next >= rec.pending.size()) {
+    DosError = NoMoreFiles;
+    return;
+  }
+  rec.Name = rec.pending[rec.next];
+  rec.Attr = rec.pendingAttr[rec.next];
+  rec.Size = rec.pendingSize[rec.next];
+  ++rec.next;
+  DosError = 0;
+}
+
+void Add(SearchRec& rec, const std::string& name, std::uint8_t attr, std::int64_t size) {
+  constexpr std::int64_t Largest = std::numeric_limits<std::int32_t>::max();
+  rec.pending.push_back(name);
+  rec.pendingAttr.push_back(attr);
+  rec.pendingSize.push_back(static_cast<std::int32_t>(size < Largest ? size : Largest));
+}
+
+}  // namespace
+
+void FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
+  rec.pending.clear();
+  rec.pendingAttr.clear();
+  rec.pendingSize.clear();
+  rec.next = 0;
+
+  // A pattern may name a host directory before its last '/'; without one it is the current.
+  std::filesystem::path directory = ".";
+  std::string_view namePattern = pattern;
+  if (std::size_t slash = pattern.rfind('/'); slash != std::string_view::npos) {
+    directory = slash == 0 ? std::string("/") : std::string(pattern.substr(0, slash));
+    namePattern = pattern.substr(slash + 1);
+  }
+
+  std::vector<dos::detail::ViewEntry> view;
+  if (int err = dos::detail::ReadDosView(directory, view)) {
+    DosError = (err == EACCES || err == EPERM) ? AccessDenied : PathNotFound;
+    return;
+  }
+
+  // Directories only when asked for; ordinary files always.
+  bool directories = (attr & Directory) != 0;
+  if (directories) {
+    for (const char* own : {".", ".."}) {
+      if (dos::detail::MatchesPattern(own, namePattern)) Add(rec, own, Directory, 0);
+    }
+  }
+  for (const dos::detail::ViewEntry& entry : view) {
+    if (entry.isDirectory && !directories) continue;
+    if (!dos::detail::MatchesPattern(entry.dosName, namePattern)) continue;
+    Add(rec, entry.dosName, entry.isDirectory ? Directory : 0, entry.size);
+  }
+  Deliver(rec);
+}
+
+void FindNext(SearchRec& rec) {
+  Deliver(rec);
+}

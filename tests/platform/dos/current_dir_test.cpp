@@ -1,0 +1,81 @@
+// The current directory: GetDir gives the whole host path, TryChDir takes the names the
+// listing shows and reports failures by code, ChDir stops the program on them.
+#include <filesystem>
+#include <string>
+
+#include "harness/harness.h"
+#include "platform/dos/dos.h"
+#include "platform/runtime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CurrentDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    IOResult();
+    fs::create_directory("sub");
+    fs::create_directory("Photo Album 2024");
+    harness::WriteFile("flower.ico", "icon");
+  }
+  harness::TempDir dir;
+};
+
+TEST_F(CurrentDirTest, TryChDirCases) {
+  struct ChDirCase {
+    const char* name;
+    int code;
+    const char* lands;  // relative to the temporary directory; "<parent>" for ".."
+  };
+  constexpr ChDirCase cases[] = {
+      {"sub", 0, "sub"},
+      {"SUB", 0, "sub"},
+      {"PHOTOA~1", 0, "Photo Album 2024"},
+      {"photo album 2024", 0, "Photo Album 2024"},
+      {"FLOWER.ICO", PathNotFound, ""},
+      {"NOWHERE", PathNotFound, ""},
+      {"flower.ico/x", PathNotFound, ""},
+      {"", 0, ""},
+      {".", 0, ""},
+      {"..", 0, "<parent>"},
+  };
+  for (const ChDirCase& c : cases) {
+    fs::current_path(dir.path());
+    EXPECT_EQ(TryChDir(c.name), c.code) << c.name;
+    std::string lands = c.lands;
+    fs::path expected = lands == "<parent>" ? dir.path().parent_path()
+                        : lands.empty()     ? dir.path()
+                                            : dir.path() / lands;
+    EXPECT_EQ(fs::current_path(), expected) << c.name;
+    EXPECT_EQ(IOResult(), 0) << "TryChDir leaves nothing pending: " << c.name;
+  }
+}
+
+TEST_F(CurrentDirTest, ChDirStopsTheProgramWhenTheDirectoryIsMissing) {
+  try {
+    ChDir("NOWHERE");
+    FAIL() << "ChDir returned";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, PathNotFound);
+    EXPECT_EQ(exit.message, "Runtime error 3 at ChDir NOWHERE");
+  }
+  EXPECT_EQ(fs::current_path(), dir.path());
+  ChDir("SUB");
+  EXPECT_EQ(fs::current_path(), dir.path() / "sub");
+}
+
+TEST_F(CurrentDirTest, GetDirGivesTheWholePathHoweverLong) {
+  fs::path deep = dir.path();
+  for (int i = 0; i < 12; ++i) deep /= "a rather long folder name " + std::to_string(i);
+  fs::create_directories(deep);
+  fs::current_path(deep);
+  std::string got;
+  GetDir(0, got);
+  EXPECT_GT(got.size(), 300u);
+  EXPECT_EQ(got, deep.string());
+  ChDir(got);  // and it leads back there from anywhere
+  EXPECT_EQ(fs::current_path(), deep);
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+// The DOS view of a messy host directory: which names it shows, in which order, and that every
+// name shown leads back to its own entry.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/dos_names.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ViewCase {
+  const char* hostName;
+  const char* dosName;  // nullptr: left out of the view
+  bool directory;
+};
+
+// One directory holding every kind of name at once, so aliases that depend on each other are
+// all in play. Each file holds its own host name, so an open shows which entry it reached.
+const ViewCase MessyDirectory[] = {
+    {"flower.ico", "FLOWER.ICO", false},
+    {"Mixed.Ico", "MIXED.ICO", false},
+    {"README", "README", false},
+    {"My Favourite Icon.ico", "MYFAVO~1.ICO", false},
+    {"My Favourite Iris.ico", "MYFAVO~2.ICO", false},
+    {"verylongname.ico", "VERYLO~1.ICO", false},
+    {"short.icon", "SHORT~1.ICO", false},
+    {"archive.tar.gz", "ARCHIV~1.GZ", false},
+    {"photo album", "PHOTOA~1", true},
+    {"\xff\xfe"
+     "bad.ico",
+     "BAD~1.ICO", false},
+    {"\xe6\x97\xa5\xe6\x9c\xac.ico", "~1.ICO", false},
+    {"name.", "NAME~1", false},
+    {"A.ICO", "A.ICO", false},
+    {"a.ico", "A~1.ICO", false},
+    {"B.ico", "B.ICO", false},
+    {"b.Ico", "B~1.ICO", false},
+    {"ab~1.txt", "AB~1.TXT", false},
+    {"a b.txt", "AB~2.TXT", false},
+    {"OLD.ICO", "OLD.ICO", true},
+    {"sub", "SUB", true},
+    {"link.ico", "LINK.ICO", false},
+    {".hidden", nullptr, false},
+    {".hidden dir", nullptr, true},
+    {"dangling", nullptr, false},
+    {"pipe", nullptr, false},
+};
+
+void BuildMessyDirectory() {
+  for (const ViewCase& c : MessyDirectory) {
+    std::string name = c.hostName;
+    if (name == "dangling") {
+      fs::create_symlink("nowhere", name);
+    } else if (name == "pipe") {
+      ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+    } else if (name == "link.ico") {
+      fs::create_symlink("flower.ico", name);
+    } else if (c.directory) {
+      fs::create_directory(name);
+    } else {
+      harness::WriteFile(name, name);
+    }
+  }
+}
+
+std::vector<std::string> Search(std::string_view pattern, std::uint8_t attr = Directory) {
+  std::vector<std::string> names;
+  SearchRec rec;
+  FindFirst(pattern, attr, rec);
+  while (DosError == 0) {
+    names.push_back(rec.Name);
+    FindNext(rec);
+  }
+  return names;
+}
+
+class DosViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override { IOResult(); }
+  harness::TempDir dir;
+};
+
+TEST_F(DosViewTest, ShowsEveryNameAsItsDosNameSortedAfterTheOwnEntries) {
+  BuildMessyDirectory();
+  std::vector<std::string> expected;
+  for (const ViewCase& c : MessyDirectory) {
+    if (c.dosName != nullptr) expected.push_back(c.dosName);
+  }
+  std::sort(expected.begin(), expected.end());
+  expected.insert(expected.begin(), {".", ".."});
+  EXPECT_EQ(Search("*.*"), expected);
+  EXPECT_EQ(DosError, NoMoreFiles);
+
+  std::map<std::string, const ViewCase*> byHost;
+  for (const ViewCase& c : MessyDirectory) byHost[c.hostName] = &c;
+  std::vector<dos::DosEntry> view = dos::ListDosView(".");
+  ASSERT_EQ(view.size(), expected.size() - 2);
+  for (const dos::DosEntry& entry : view) {
+    const ViewCase& c = *byHost.at(entry.hostName.string());
+    EXPECT_EQ(entry.dosName, c.dosName) << c.hostName;
+    EXPECT_EQ(entry.isDirectory, c.directory) << c.hostName;
+    EXPECT_LE(entry.dosName.size(), 12u);
+  }
+}
+
+TEST_F(DosViewTest, EveryListedNameLeadsBackToItsOwnEntry) {
+  BuildMessyDirectory();
+  std::map<std::string, std::string> hostOf;
+  for (const ViewCase& c : MessyDirectory) {
+    if (c.dosName != nullptr) hostOf[c.dosName] = c.hostName;
+  }
+  const fs::path here = fs::current_path();
+  for (const std::string& name : Search("*.*")) {
+    if (name == "." || name == "..") continue;
+    const std::string& host = hostOf.at(name);
+    EXPECT_EQ(dos::HostPath(name).string(), host) << name;
+    if (fs::is_directory(host)) {
+      ASSERT_EQ(TryChDir(name), 0) << name;
+      EXPECT_EQ(fs::current_path(), here / host);
+      fs::current_path(here);
+    } else {
+      ByteFile file;
+      file.Assign(name);
+      file.Reset(1);
+      ASSERT_EQ(IOResult(), 0) << name;
+      std::string bytes(static_cast<std::size_t>(file.FileSize()), '\0');
+      file.BlockRead(bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+      file.Close();
+      ASSERT_EQ(IOResult(), 0) << name;
+      EXPECT_EQ(bytes, name == "LINK.ICO" ? std::string("flower.ico") : host) << name;
+    }
+  }
+}
+
+TEST_F(DosViewTest, NamesResolveExactlyThenIgnoringCaseThenByAlias) {
+  BuildMessyDirectory();
+  struct Lookup {
+    const char* name;
+    const char* host;
+  };
+  const Lookup lookups[] = {
+      {"a.ico", "a.ico"},
+      {"A.ICO", "A.ICO"},
+      {"b.ico", "B.ico"},
+      {"b~1.ico", "b.Ico"},
+      {"mixed.ico", "Mixed.Ico"},
+      {"my favourite icon.ICO", "My Favourite Icon.ico"},
+      {".", "."},
+      {"..", ".."},
+      {"NOSUCH.ICO", "NOSUCH.ICO"},
+      {"sub/../flower.ico", "sub/../flower.ico"},
+      {"DANGLING", "DANGLING"},
+      {".hidden", ".hidden"},
+  };
+  for (const Lookup& l : lookups) EXPECT_EQ(dos::HostPath(l.name).string(), l.host) << l.name;
+}
+
+TEST_F(DosViewTest, ADirectoryWithAnIconExtensionIsAnIconToThePattern) {
+  BuildMessyDirectory();
+  std::vector<std::string> icons = Search("*.ICO");
+  EXPECT_NE(std::find(icons.begin(), icons.end(), "OLD.ICO"), icons.end());
+  EXPECT_EQ(std::find(icons.begin(), icons.end(), "."), icons.end());
+  for (const std::string& name : icons) EXPECT_EQ(name.substr(name.size() - 4), ".ICO");
+  // Without the directory attribute only files come back.
+  std::vector<std::string> files = Search("*.*", 0);
+  for (const char* gone : {".", "..", "OLD.ICO", "SUB", "PHOTOA~1"}) {
+    EXPECT_EQ(std::find(files.begin(), files.end(), gone), files.end()) << gone;
+  }
+  EXPECT_NE(std::find(files.begin(), files.end(), "FLOWER.ICO"), files.end());
+}
+
+TEST_F(DosViewTest, SearchRecordCarriesAttributeAndSize) {
+  harness::WriteFile("data.bin", std::string(300, 'x'));
+  fs::create_directory("inner");
+  SearchRec rec;
+  FindFirst("*.*", Directory, rec);
+  std::map<std::string, std::pair<int, int>> seen;
+  while (DosError == 0) {
+    seen[rec.Name] = {rec.Attr, rec.Size};
+    FindNext(rec);
+  }
+  EXPECT_EQ(seen.at("DATA.BIN"), std::make_pair(0, 300));
+  EXPECT_EQ(seen.at("INNER"), std::make_pair(int{Directory}, 0));
+  EXPECT_EQ(seen.at(".."), std::make_pair(int{Directory}, 0));
+  // Past the end the search stays ended.
+  FindNext(rec);
+  EXPECT_EQ(DosError, NoMoreFiles);
+}
+
+TEST_F(DosViewTest, SearchErrors) {
+  SearchRec rec;
+  FindFirst("*.ICO", Directory, rec);
+  EXPECT_EQ(DosError, NoMoreFiles);  // an empty directory
+  EXPECT_EQ(Search("*.*"), (std::vector<std::string>{".", ".."}));
+  FindFirst("nowhere/*.*", Directory, rec);
+  EXPECT_EQ(DosError, PathNotFound);
+  harness::WriteFile("plain", "x");
+  FindFirst("plain/*.*", Directory, rec);
+  EXPECT_EQ(DosError, PathNotFound);
+}
+
+TEST_F(DosViewTest, TwoThousandLongNamesAllListedSortedAndUnique) {
+  constexpr int Count = 2000;
+  for (int i = 0; i < Count; ++i) {
+    harness::WriteFile("icon number " + std::to_string(i) + ".ico", std::to_string(i));
+  }
+  std::vector<std::string> names = Search("*.ICO");
+  ASSERT_EQ(names.size(), std::size_t{Count});
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+  for (const std::string& name : names) {
+    EXPECT_TRUE(dos::detail::IsDosName(name)) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".ICO");
+  }
+  EXPECT_EQ(names.front(), "ICONNU~1.ICO");
+  EXPECT_EQ(names.back(), "ICO~2000.ICO");
+  // A sample of them opens the file it stands for.
+  for (std::size_t i = 0; i < names.size(); i += 499) {
+    std::string host = dos::HostPath(names[i]).string();
+    EXPECT_EQ(host.rfind("icon number ", 0), 0u) << names[i];
+    EXPECT_EQ(harness::ReadFile(host), host.substr(12, host.size() - 16));
+  }
+}
+
+TEST_F(DosViewTest, ChangesToTheDirectoryShowAtOnce) {
+  harness::WriteFile("My Favourite Icon.ico", "first");
+  // An old directory, whose view may be kept between lookups.
+  timespec longAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, ".", longAgo, 0), 0);
+  EXPECT_EQ(dos::HostPath("MYFAVO~1.ICO").string(), "My Favourite Icon.ico");
+  EXPECT_EQ(dos::HostPath("MYFAVO~1.ICO").string(), "My Favourite Icon.ico");
+  harness::WriteFile("My Favourite Frog.ico", "second");  // takes ~1 from the icon
+  EXPECT_EQ(dos::HostPath("MYFAVO~1.ICO").string(), "My Favourite Frog.ico");
+  EXPECT_EQ(dos::HostPath("MYFAVO~2.ICO").string(), "My Favourite Icon.ico");
+  ASSERT_EQ(utimensat(AT_FDCWD, ".", longAgo, 0), 0);
+  EXPECT_EQ(dos::HostPath("MYFAVO~2.ICO").string(), "My Favourite Icon.ico");
+  fs::remove("My Favourite Frog.ico");
+  EXPECT_EQ(dos::HostPath("MYFAVO~1.ICO").string(), "My Favourite Icon.ico");
+  EXPECT_EQ(dos::HostPath("MYFAVO~2.ICO").string(), "MYFAVO~2.ICO");
+  // Another directory with the same names is another view.
+  fs::create_directory("other");
+  harness::WriteFile("other/My Favourite Toad.ico", "third");
+  fs::current_path("other");
+  EXPECT_EQ(dos::HostPath("MYFAVO~1.ICO").string(), "My Favourite Toad.ico");
+}
+
+TEST(DosNames, EightThreeNames) {
+  struct NameCase {
+    const char* name;
+    bool valid;
+  };
+  constexpr NameCase cases[] = {
+      {"A", true},          {"ABCDEFGH.ICO", true}, {"abcdefgh.ico", true},
+      {"ABCDEFGHI", false}, {"A.ICON", false},      {"A.", false},
+      {".ICO", false},      {"A.B.C", false},       {"A B.ICO", false},
+      {"!#$%&'()", true},   {"-@^_`{}~.~", true},   {"A+B", false},
+      {"A*B", false},       {"A\\B", false},        {"\xc3\xa9t\xc3\xa9", false},
+      {"", false},
+  };
+  for (const NameCase& c : cases) EXPECT_EQ(dos::detail::IsDosName(c.name), c.valid) << c.name;
+}
+
+TEST(DosNames, AliasesKeepTheBaseWithinEightCharacters) {
+  EXPECT_EQ(dos::detail::AliasFor("My Favourite Icon.ico", 1), "MYFAVO~1.ICO");
+  EXPECT_EQ(dos::detail::AliasFor("My Favourite Icon.ico", 10), "MYFAV~10.ICO");
+  EXPECT_EQ(dos::detail::AliasFor("My Favourite Icon.ico", 1000), "MYF~1000.ICO");
+  EXPECT_EQ(dos::detail::AliasFor("a.b.c.d", 2), "ABC~2.D");
+  EXPECT_EQ(dos::detail::AliasFor("x.++", 1), "X~1");
+}
+
+TEST(DosNames, WildcardsMatchBaseAndExtensionApart) {
+  struct MatchCase {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  };
+  constexpr MatchCase cases[] = {
+      {"FLOWER.ICO", "*.ICO", true},
+      {"FLOWER.ICO", "*.*", true},
+      {"README", "*.*", true},
+      {"README", "*.ICO", false},
+      {".", "*.*", true},
+      {"..", "*.*", true},
+      {".", "*.ICO", false},
+      {"..", "*.ICO", false},
+      {"A.IC", "*.ICO", false},
+      {"A.ICO", "*.ico", true},
+      {"A.ICO", "A?.ICO", true},
+      {"AB.ICO", "A?.ICO", true},
+      {"ABC.ICO", "A?.ICO", false},
+      {"AC.ICO", "A?C.ICO", false},
+      {"ABC.ICO", "A?C.ICO", true},
+      {"A.IC", "*.IC?", true},
+      {"README", "*.", true},
+      {"A.B", "*.", false},
+      {"LONGNAME.ICO", "LONG*.ICO", true},
+      {"LONGNAME.ICO", "LONG*X.ICO", true},
+      {"FLOWER.ICO", "FLOWER.ICO", true},
+      {"FLOWER.ICO", "FLOWER", false},
+      {"X.ICO", "*.ICOX", true},
+      {"X.BMP", "*.ICO", false},
+  };
+  for (const MatchCase& c : cases) {
+    EXPECT_EQ(dos::detail::MatchesPattern(c.name, c.pattern), c.matches)
+        << c.name << " against " << c.pattern;
+  }
+}
+
+}  // namespace
