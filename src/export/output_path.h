@@ -1,0 +1,9 @@
+// Where the save dialog's files go: the start directory, "x_", the base name and the extension.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// StartDirectory joined to "x_" + baseName + extension with exactly one separator, so a root
+// start directory gives "/x_A.bmp" and never a doubled separator.
+std::string OutputPath(std::string_view baseName, std::string_view extension);

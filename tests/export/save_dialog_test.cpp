@@ -1,0 +1,238 @@
+#include "export/save_dialog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export/output_path.h"
+#include "harness/harness.h"
+#include "platform/graph/graph.h"
+#include "platform/machine.h"
+#include "platform/runtime.h"
+#include "toolkit/drawing.h"
+#include "toolkit/program_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using harness::At;
+using harness::LeftAt;
+
+constexpr int ButtonY = 305;
+constexpr int BmpX = 215;
+constexpr int ExitX = 265;
+constexpr int BlockX = 315;
+
+struct Box {
+  int x1, y1, x2, y2;
+};
+
+std::vector<std::uint8_t> Pixels(const Frame& frame, const Box& b) {
+  std::vector<std::uint8_t> pixels;
+  for (int y = b.y1; y <= b.y2; ++y) {
+    for (int x = b.x1; x <= b.x2; ++x) pixels.push_back(frame.At(x, y));
+  }
+  return pixels;
+}
+
+// What the box looks like when draw runs on a fresh screen.
+std::vector<std::uint8_t> Rendered(const Box& b, const std::function<void()>& draw) {
+  HeadlessHost reference;
+  harness::RunOnMachine(reference, draw);
+  return Pixels(reference.LastFrame(), b);
+}
+
+std::vector<std::string> DirectoryNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class SaveDialogTest : public harness::MachineTest {
+ protected:
+  SaveDialogTest() {
+    fs::create_directories(dir.path() / "ICONS");
+    fs::create_directories(dir.path() / "OUT");
+    fs::current_path(dir.path() / "ICONS");
+    StartDirectory = (dir.path() / "OUT").string();
+    SelectedName = "A.ICO";
+  }
+
+  void WaitForPoll(int x, int y) {
+    host.HoldUntil(
+        At(x, y), [](const Frame& frame) { return frame.cursorShown; }, 60000);
+  }
+  // A left click held long enough to be seen, then the wait for the dialog's next poll.
+  void Click(int x, int y) {
+    host.Hold(LeftAt(x, y), 20);
+    WaitForPoll(x, y);
+  }
+  void Snapshot(Frame& into) {
+    host.Do([&into](const Frame& frame, std::uint64_t) { into = frame; });
+  }
+  void PressExit() { host.Hold(LeftAt(ExitX, ButtonY), 20).Hold(At(ExitX, ButtonY), 5000); }
+
+  // Runs the dialog over a patterned screen with a picture in EnlargedArea. When it returns,
+  // the screen is as it was, the name untouched, and every block it took is given back.
+  std::optional<int> RunDialog() {
+    const std::string name = SelectedName;
+    Frame before;
+    std::size_t heapAfter = 0;
+    const std::optional<int> code = Run([&] {
+      for (int y = 170; y <= 380; ++y) {
+        for (int x = 150; x <= 380; ++x) PutPixel(x, y, (x / 2 + y / 7) % 16);
+      }
+      before = machine::Display();
+      SaveDialog();
+      heapAfter = runtime::HeapInUse();
+    });
+    if (!code) {
+      EXPECT_EQ(Screen().pixels, before.pixels) << "the screen is not restored";
+      EXPECT_EQ(heapAfter, 0u);
+      EXPECT_EQ(SelectedName, name);
+    }
+    return code;
+  }
+
+  harness::TempDir dir;
+};
+
+// A name whose last four characters are not ".ICO", or that has nothing before them, opens
+// nothing: no wait for the pointer (an empty script would end a waiting dialog), nothing drawn.
+TEST_F(SaveDialogTest, ANameThatDoesNotQualifyOpensNoDialog) {
+  for (const char* name : {"", ".ICO", "ICO", "ABC", "ABCD", "PHOTO.BMP", "FLOWER.ico", "A.ICO2"}) {
+    SCOPED_TRACE(name);
+    SelectedName = name;
+    EXPECT_EQ(RunDialog(), std::nullopt);
+  }
+  EXPECT_TRUE(DirectoryNames(dir.path() / "OUT").empty());
+  EXPECT_TRUE(DirectoryNames(dir.path() / "ICONS").empty());
+}
+
+TEST_F(SaveDialogTest, OutputPathsJoinTheStartDirectoryWithOneSeparator) {
+  struct Case {
+    const char* start;
+    const char* base;
+    const char* extension;
+    const char* path;
+  };
+  constexpr Case cases[] = {
+      {"/", "A", ".bmp", "/x_A.bmp"},
+      {"/home/user/ICONS", "FLOWER", ".64P", "/home/user/ICONS/x_FLOWER.64P"},
+      {"/home/user/ICONS/", "ABCDEFGH", ".bmp", "/home/user/ICONS/x_ABCDEFGH.bmp"},
+      {"/home/User Icons", "a", ".bmp", "/home/User Icons/x_a.bmp"},
+  };
+  for (const Case& c : cases) {
+    StartDirectory = c.start;
+    EXPECT_EQ(OutputPath(c.base, c.extension), c.path) << c.start;
+  }
+}
+
+// Both writers write into the start directory, not the current one, named after the icon.
+TEST_F(SaveDialogTest, BmpAnd64PWriteTheirFilesIntoTheStartDirectory) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+  };
+  const std::vector<Case> cases = {
+      {"A.ICO", {"x_A.64P", "x_A.bmp"}},
+      {"ABCDEFGH.ICO", {"x_ABCDEFGH.64P", "x_ABCDEFGH.bmp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = HeadlessHost();
+    fs::remove_all(dir.path() / "OUT");
+    fs::create_directory(dir.path() / "OUT");
+    SelectedName = c.name;
+    Frame written;
+    WaitForPoll(BmpX, ButtonY);
+    Click(BmpX, ButtonY);
+    Click(BlockX, ButtonY);
+    Snapshot(written);
+    PressExit();
+    EXPECT_EQ(RunDialog(), std::nullopt);
+    EXPECT_EQ(DirectoryNames(dir.path() / "OUT"), c.files);
+    EXPECT_EQ(fs::file_size(dir.path() / "OUT" / c.files[1]), 2166u);
+    EXPECT_EQ(fs::file_size(dir.path() / "OUT" / c.files[0]), 2054u);
+    EXPECT_TRUE(DirectoryNames(dir.path() / "ICONS").empty());
+    harness::SaveScreenshot(written, "save_dialog");
+  }
+}
+
+TEST_F(SaveDialogTest, TheDialogShowsItsScaleTwiceAndItsThreeButtons) {
+  Frame open;
+  WaitForPoll(ExitX, ButtonY);
+  Snapshot(open);
+  PressExit();
+  EXPECT_EQ(RunDialog(), std::nullopt);
+  harness::SaveScreenshot(open, "save_dialog_open");
+
+  struct Button {
+    Box box;
+    const char* label;
+  };
+  constexpr Button buttons[] = {
+      {{190, 290, 240, 320}, "BMP"}, {{240, 290, 290, 320}, "EXIT"}, {{290, 290, 340, 320}, "64P"}};
+  // The buttons overlap on their shared edges; the later one drawn is on top.
+  for (const Button& b : buttons) {
+    const Box inner{b.box.x1 + 1, b.box.y1, b.box.x2 - 1, b.box.y2};
+    EXPECT_EQ(Pixels(open, inner), Rendered(inner,
+                                            [&b] {
+                                              DrawRaisedButton(static_cast<std::int16_t>(b.box.x1),
+                                                               static_cast<std::int16_t>(b.box.y1),
+                                                               static_cast<std::int16_t>(b.box.x2),
+                                                               static_cast<std::int16_t>(b.box.y2),
+                                                               b.label, 5, 7);
+                                            }))
+        << b.label;
+  }
+  // The scale below the buttons: black, then dark grey one pixel lower, over the panel.
+  const Box scale{191, 321, 331, 329};
+  EXPECT_EQ(Pixels(open, scale), Rendered(scale, [] {
+              DrawRaisedButton(180, 280, 350, 360, "", 5, 0);
+              DrawSunkenButton(190, 330, 332, 350, "", 5, 0);
+              FillBox(196, 336, 326, 344, 8);
+              SetTextStyle(SmallFont, HorizDir, 4);
+              SetColor(0);
+              OutTextXY(197, 320, "0   25   50   75   100%");
+              SetColor(8);
+              OutTextXY(197, 321, "0   25   50   75   100%");
+            }));
+  // The empty bar.
+  for (int y = 336; y <= 344; ++y) {
+    for (int x = 196; x <= 326; ++x) ASSERT_EQ(open.At(x, y), 8) << x << "," << y;
+  }
+}
+
+TEST_F(SaveDialogTest, ClicksOnTheBoundsOrWithAnotherButtonDoNothing) {
+  struct Point {
+    int x, y;
+  };
+  constexpr Point bounds[] = {
+      {195, ButtonY}, {235, ButtonY}, {BmpX, 295},    {BmpX, 315},    {245, ButtonY},
+      {285, ButtonY}, {ExitX, 295},   {ExitX, 315},   {295, ButtonY}, {335, ButtonY},
+      {BlockX, 295},  {BlockX, 315},  {240, ButtonY}, {290, ButtonY},
+  };
+  Frame open;
+  Frame afterClicks;
+  WaitForPoll(ExitX, ButtonY);
+  Snapshot(open);
+  for (const Point& p : bounds) host.Hold(LeftAt(p.x, p.y), 200);
+  for (int x : {BmpX, ExitX, BlockX}) host.Hold(harness::RightAt(x, ButtonY), 200);
+  WaitForPoll(ExitX, ButtonY);
+  Snapshot(afterClicks);
+  PressExit();
+  EXPECT_EQ(RunDialog(), std::nullopt);
+  EXPECT_EQ(afterClicks.pixels, open.pixels);
+  EXPECT_TRUE(DirectoryNames(dir.path() / "OUT").empty());
+}
+
+}  // namespace

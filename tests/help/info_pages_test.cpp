@@ -1,0 +1,200 @@
+#include "help/info_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "harness/harness.h"
+#include "help/help_lines.h"
+#include "platform/graph/graph.h"
+#include "platform/machine.h"
+#include "platform/runtime.h"
+#include "toolkit/drawing.h"
+
+namespace {
+
+using harness::At;
+using harness::LeftAt;
+
+constexpr int ButtonY = 170;
+constexpr int ExitX = 237;
+constexpr int PascalX = 455;
+
+struct Box {
+  int x1, y1, x2, y2;
+};
+constexpr Box TextArea{218, 197, 483, 382};
+
+std::vector<std::uint8_t> Pixels(const Frame& frame, const Box& b) {
+  std::vector<std::uint8_t> pixels;
+  for (int y = b.y1; y <= b.y2; ++y) {
+    for (int x = b.x1; x <= b.x2; ++x) pixels.push_back(frame.At(x, y));
+  }
+  return pixels;
+}
+
+std::vector<std::uint8_t> Rendered(const Box& b, const std::function<void()>& draw) {
+  HeadlessHost reference;
+  harness::RunOnMachine(reference, draw);
+  return Pixels(reference.LastFrame(), b);
+}
+
+struct TextLine {
+  std::string_view text;
+  int y;
+  int colour;
+};
+
+// The text area drawn line by line with plain OutTextXY on a fresh screen.
+std::vector<std::uint8_t> ReferencePage(const std::vector<TextLine>& lines) {
+  return Rendered(TextArea, [&lines] {
+    FillBox(218, 197, 483, 382, 0);
+    SetTextStyle(SmallFont, HorizDir, 4);
+    for (const TextLine& line : lines) {
+      SetColor(line.colour);
+      OutTextXY(225, line.y, line.text);
+    }
+  });
+}
+
+// The first lit x in the rows of one text line, or -1.
+int LeftmostLit(const Frame& frame, int y) {
+  for (int x = TextArea.x1; x <= TextArea.x2; ++x) {
+    for (int row = y; row < y + 12; ++row) {
+      if (frame.At(x, row) != 0) return x;
+    }
+  }
+  return -1;
+}
+
+class InfoPagesTest : public harness::MachineTest {
+ protected:
+  void WaitForPoll(int x, int y) {
+    host.HoldUntil(
+        At(x, y), [](const Frame& frame) { return frame.cursorShown; }, 60000);
+  }
+  void Click(int x, int y) {
+    host.Hold(LeftAt(x, y), 20);
+    WaitForPoll(x, y);
+  }
+  void Snapshot(Frame& into) {
+    host.Do([&into](const Frame& frame, std::uint64_t) { into = frame; });
+  }
+  void PressExit() { host.Hold(LeftAt(ExitX, ButtonY), 20).Hold(At(ExitX, ButtonY), 5000); }
+
+  // Runs the dialog over a patterned screen; when it closes, the screen is as it was and the
+  // backing store is given back.
+  void RunInfo() {
+    Frame before;
+    std::size_t heapAfter = 1;
+    EXPECT_EQ(Run([&] {
+                for (int y = 140; y <= 410; ++y) {
+                  for (int x = 190; x <= 510; ++x) PutPixel(x, y, (x / 4 + y / 3) % 16);
+                }
+                before = machine::Display();
+                ShowInfo();
+                heapAfter = runtime::HeapInUse();
+              }),
+              std::nullopt);
+    EXPECT_EQ(Screen().pixels, before.pixels) << "the screen is not restored";
+    EXPECT_EQ(heapAfter, 0u);
+  }
+};
+
+// A few lines against their text, where a slip would be easy: quotes, carets, inner spaces.
+TEST(HelpLinesTest, TheTableHoldsTheTextsExactly) {
+  struct Line {
+    int number;
+    std::string_view text;
+  };
+  constexpr Line lines[] = {
+      {1, "MET HET PROGRAMMA KORVANTIS KUNNEN WINDOWS"},
+      {7, "SAVEN DIE IN TURBO-PASCAL PROGRAMMA'S TE"},
+      {15, "PROGRAMMA TEGELWIK.EXE HIERVOOR GEMAAKT."},
+      {19, "  F    :FILE;        SIZE :POINTER;"},
+      {22, "  X :=VGA;Y :=VGAHI;INITGRAPH(X,Y,'');"},
+      {28, "  PUTIMAGE(0,0,ICON^,0);"},
+      {30, "END."},
+  };
+  for (const Line& line : lines) EXPECT_EQ(HelpLines[line.number - 1], line.text) << line.number;
+}
+
+TEST_F(InfoPagesTest, PageOneThenPageTwoOnEveryPressOfPascal) {
+  Frame page1;
+  Frame page2;
+  Frame page2Again;
+  WaitForPoll(PascalX, ButtonY);
+  Snapshot(page1);
+  Click(PascalX, ButtonY);
+  Snapshot(page2);
+  Click(PascalX, ButtonY);
+  Snapshot(page2Again);
+  PressExit();
+  RunInfo();
+  harness::SaveScreenshot(page1, "info_page1");
+  harness::SaveScreenshot(page2, "info_page2");
+
+  // Page 1 in colour 7, then the yellow program name over line 15.
+  std::vector<TextLine> first;
+  for (int i = 0; i < 15; ++i) first.push_back({HelpLines[i], 198 + 12 * i, 7});
+  first.push_back({"TEGELWIK.EXE", 366, 14});
+  EXPECT_EQ(Pixels(page1, TextArea), ReferencePage(first));
+
+  // Page 2: "BEGIN" and everything below it in green; the caption is gone.
+  std::vector<TextLine> second;
+  for (int i = 15; i < 30; ++i)
+    second.push_back({HelpLines[i], 198 + 12 * (i - 15), i < 20 ? 7 : 2});
+  EXPECT_EQ(second[5].text, "BEGIN");
+  EXPECT_EQ(Pixels(page2, TextArea), ReferencePage(second));
+  EXPECT_EQ(Pixels(page2Again, TextArea), Pixels(page2, TextArea));
+  for (std::uint8_t c : Pixels(page2, TextArea)) ASSERT_NE(c, 14);
+}
+
+// Line 17 starts 28 spaces in: drawn as blank space, well right of where the bare comment
+// would begin.
+TEST_F(InfoPagesTest, LeadingSpacesAreDrawnAsBlankSpace) {
+  Frame page2;
+  WaitForPoll(PascalX, ButtonY);
+  Click(PascalX, ButtonY);
+  Snapshot(page2);
+  PressExit();
+  RunInfo();
+  ASSERT_EQ(HelpLines[16].substr(0, 29), std::string(28, ' ') + "{");
+  HeadlessHost reference;
+  int bare = -1;
+  harness::RunOnMachine(reference, [&bare] {
+    SetTextStyle(SmallFont, HorizDir, 4);
+    SetColor(7);
+    OutTextXY(225, 210, "{ VOORBEELD }");
+    bare = LeftmostLit(machine::Display(), 210);
+  });
+  ASSERT_GE(bare, 225);
+  EXPECT_GT(LeftmostLit(page2, 210), bare + 28 * 2);
+  EXPECT_GT(LeftmostLit(page2, 234), LeftmostLit(page2, 222));  // two spaces before "F"
+}
+
+TEST_F(InfoPagesTest, ClicksOnTheBoundsOrWithAnotherButtonDoNothing) {
+  struct Point {
+    int x, y;
+  };
+  constexpr Point bounds[] = {{215, ButtonY}, {260, ButtonY}, {ExitX, 163},   {ExitX, 179},
+                              {425, ButtonY}, {485, ButtonY}, {PascalX, 163}, {PascalX, 179}};
+  Frame open;
+  Frame afterClicks;
+  WaitForPoll(ExitX, ButtonY);
+  Snapshot(open);
+  for (const Point& p : bounds) host.Hold(LeftAt(p.x, p.y), 200);
+  host.Hold(harness::RightAt(PascalX, ButtonY), 200);
+  WaitForPoll(ExitX, ButtonY);
+  Snapshot(afterClicks);
+  PressExit();
+  RunInfo();
+  EXPECT_EQ(afterClicks.pixels, open.pixels);
+}
+
+}  // namespace
