@@ -1,0 +1,14 @@
+// What the converter is asked to do.
+#pragma once
+
+#include <filesystem>
+
+struct ConvertOptions {
+  bool writeBitmap = true;
+  bool writeImageBlock = true;
+  int quarterTurns = 0;  // clockwise, applied before the mirror
+  bool mirror = false;
+  bool remap = false;  // colour numbers through the icon's own palette
+  bool recursive = false;
+  std::filesystem::path outDir = ".";
+};

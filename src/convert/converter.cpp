@@ -1,0 +1,161 @@
+#include "convert/converter.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "convert/icon_check.h"
+#include "convert/palette_remap.h"
+#include "export/bitmap_writer.h"
+#include "export/image_block_writer.h"
+#include "icons/icon_loader.h"
+#include "icons/rotate_mirror.h"
+#include "platform/dos/dos.h"
+#include "platform/graph/graph.h"
+#include "platform/machine.h"
+#include "platform/runtime.h"
+#include "toolkit/program_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Reason(int code) {
+  switch (code) {
+    case FileNotFound:
+      return "file not found";
+    case PathNotFound:
+      return "path not found";
+    case AccessDenied:
+      return "access denied";
+    case 100:
+      return "read error";
+    case DiskWriteError:
+      return "write error (disk full?)";
+    case HeapOverflow:
+      return "out of memory";
+    default:
+      return "run-time error " + std::to_string(code);
+  }
+}
+
+bool EndsInIco(const std::string& dosName) {
+  return dosName.size() > 4 && dosName.compare(dosName.size() - 4, 4, ".ICO") == 0;
+}
+
+// A private folder for a remapped copy of an icon, removed with the object.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "korvantis-convert-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
+Converter::Converter(ConvertOptions options) : options_(std::move(options)) {
+  startDirectory_ = fs::current_path();
+  std::error_code ec;
+  outDir_ = fs::absolute(options_.outDir, ec);
+  machine::Attach(host_);
+  machine::SetPacing(false);
+  runtime::ResetHeap();
+  int driver = VGA;
+  int mode = VGAHi;
+  InitGraph(driver, mode, "");
+}
+
+Converter::~Converter() {
+  std::error_code ec;
+  fs::current_path(startDirectory_, ec);
+  machine::Detach();
+}
+
+ConvertResult Converter::Convert(const fs::path& icon) {
+  ConvertResult result;
+  std::error_code ec;
+  const fs::path path = fs::absolute(icon, ec);
+  std::ifstream in(path, std::ios::binary);
+  if (!in || fs::is_directory(path, ec)) {
+    result.error = std::string("cannot read: ") +
+                   (fs::is_directory(path, ec) ? "a folder" : std::strerror(errno));
+    return result;
+  }
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+  result.warning = IconWarning(bytes);
+
+  // The name the program would list the file under, and so the name it would save it under.
+  std::string dosName;
+  for (const dos::DosEntry& entry : dos::ListDosView(path.parent_path())) {
+    if (entry.hostName == path.filename()) dosName = entry.dosName;
+  }
+  if (dosName.empty() || !EndsInIco(dosName)) {
+    result.error = "its name does not end in .ico";
+    return result;
+  }
+  const std::string baseName = dosName.substr(0, dosName.size() - 4);
+  if (const auto first = written_.find(baseName); first != written_.end()) {
+    result.error = "would overwrite x_" + baseName + " written for " + first->second.string();
+    return result;
+  }
+
+  if (options_.remap) {
+    RemapToScreenColours(bytes);
+    ScratchDir scratch;
+    std::ofstream copy(scratch.path() / dosName, std::ios::binary | std::ios::trunc);
+    copy.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    copy.close();
+    if (scratch.path().empty() || !copy) {
+      result.error = "cannot make a remapped copy";
+      return result;
+    }
+    result.error = LoadAndWrite(scratch.path(), dosName, baseName);
+  } else {
+    result.error = LoadAndWrite(path.parent_path(), dosName, baseName);
+  }
+  if (result.error.empty()) written_.emplace(baseName, icon);
+  return result;
+}
+
+std::string Converter::LoadAndWrite(const fs::path& loadDir, const std::string& dosName,
+                                    const std::string& baseName) {
+  std::string error;
+  bool writing = false;
+  try {
+    if (TryChDir(loadDir.string()) != 0) {
+      error = "cannot enter its folder";
+    } else {
+      SelectedName = dosName;
+      LoadIcon();
+      for (int turn = 0; turn < options_.quarterTurns % 4; ++turn) RotateIcon();
+      if (options_.mirror) MirrorIcon();
+      writing = true;
+      StartDirectory = outDir_.string();
+      if (options_.writeBitmap) WriteBitmap(baseName);
+      if (options_.writeImageBlock) WriteImageBlock(baseName);
+    }
+  } catch (const ProgramExit& exit) {
+    error = std::string(writing ? "cannot write to " + outDir_.string() : "cannot read") + ": " +
+            Reason(exit.code);
+  }
+  std::error_code ec;
+  fs::current_path(startDirectory_, ec);
+  return error;
+}

@@ -1,0 +1,36 @@
+// Converts icons one at a time on the program's own code: the icon reader and the loader's
+// drawing, the turns of "R" and "M", and the two writers reading EnlargedArea, on a batch host
+// with pacing off. So the files have exactly the bytes the program writes.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "convert/batch_host.h"
+#include "convert/convert_options.h"
+
+struct ConvertResult {
+  std::string warning;  // the input is not quite the icon the program was made for
+  std::string error;    // empty on success
+};
+
+class Converter {
+ public:
+  explicit Converter(ConvertOptions options);
+  ~Converter();
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  ConvertResult Convert(const std::filesystem::path& icon);
+
+ private:
+  std::string LoadAndWrite(const std::filesystem::path& loadDir, const std::string& dosName,
+                           const std::string& baseName);
+
+  BatchHost host_;
+  ConvertOptions options_;
+  std::filesystem::path startDirectory_;
+  std::filesystem::path outDir_;
+  std::map<std::string, std::filesystem::path> written_;  // base name -> the input it came from
+};
