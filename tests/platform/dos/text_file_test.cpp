@@ -1,5 +1,7 @@
 // The icon reader's file: bytes exactly as stored, then 26 for ever; a failed open surfaces at
 // the first test after a read.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -69,6 +71,16 @@ TEST_F(TextFileTest, AFailedOpenSurfacesAtTheTestAfterTheFirstRead) {
       EXPECT_EQ(exit.message, "Runtime error " + std::to_string(c.code) + " at Reset " + c.name);
     }
   }
+}
+
+TEST_F(TextFileTest, APipeWithoutWriterOpensAndEndsAtOnce) {
+  ASSERT_EQ(mkfifo("PIPE.ICO", 0600), 0);
+  TextFile file;
+  file.Assign("PIPE.ICO");
+  file.Reset();
+  EXPECT_EQ(file.ReadChar(), 26);
+  file.Close();
+  EXPECT_EQ(IOResult(), 0);
 }
 
 TEST_F(TextFileTest, OpensALongNameThroughItsAlias) {
