@@ -1,0 +1,245 @@
+// The converter writes exactly the bytes the program's save dialog writes, for every sample.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "convert/converter.h"
+#include "convert/palette_remap.h"
+#include "export/save_dialog.h"
+#include "harness/harness.h"
+#include "icons/icon_loader.h"
+#include "icons/rotate_mirror.h"
+#include "toolkit/program_state.h"
+
+namespace fs = std::filesystem;
+using harness::At;
+using harness::LeftAt;
+
+namespace {
+
+const fs::path SamplesDir = fs::path(KORVANTIS_SOURCE_DIR) / "samples";
+
+struct Turns {
+  int quarterTurns;
+  bool mirror;
+};
+
+// What the program writes for an icon: loaded, turned, then "BMP", "64P" and "EXIT" clicked in
+// the save dialog, on the headless host.
+void SaveThroughProgram(const fs::path& icon, const std::string& dosName, Turns turns,
+                        const fs::path& outDir) {
+  const std::string base = dosName.substr(0, dosName.size() - 4);
+  const fs::path bmp = outDir / ("x_" + base + ".bmp");
+  const fs::path block = outDir / ("x_" + base + ".64P");
+  HeadlessHost host;
+  // The dialog is up when its panel's face colour shows; a writer is done when its file exists
+  // and its button is raised again (bevel top edge in colour 13).
+  host.HoldUntil(At(265, 340), [](const Frame& f) { return f.At(185, 285) == 5; })
+      .Hold(LeftAt(215, 305), 100)
+      .HoldUntil(At(265, 340),
+                 [&](const Frame& f) { return fs::exists(bmp) && f.At(200, 295) == 13; })
+      .Hold(LeftAt(315, 305), 100)
+      .HoldUntil(At(265, 340),
+                 [&](const Frame& f) {
+                   return fs::exists(block) && f.At(325, 340) == 4 && f.At(300, 295) == 13;
+                 })
+      .Hold(LeftAt(265, 305), 100);
+  const auto code = harness::RunOnMachine(host, [&] {
+    fs::current_path(icon.parent_path());
+    StartDirectory = outDir.string();
+    SelectedName = dosName;
+    LoadIcon();
+    for (int i = 0; i < turns.quarterTurns; ++i) RotateIcon();
+    if (turns.mirror) MirrorIcon();
+    SaveDialog();
+  });
+  EXPECT_FALSE(code.has_value()) << "the dialog did not close: " << code.value_or(0);
+}
+
+class ConverterTest : public ::testing::TestWithParam<Turns> {};
+
+TEST_P(ConverterTest, WritesTheProgramsBytesForEverySample) {
+  const Turns turns = GetParam();
+  harness::TempDir work;
+  const fs::path byProgram = work.path() / "program";
+  const fs::path byConverter = work.path() / "converter";
+  fs::create_directories(byProgram);
+  fs::create_directories(byConverter);
+
+  int samples = 0;
+  {
+    ConvertOptions options;
+    options.outDir = byConverter;
+    options.quarterTurns = turns.quarterTurns;
+    options.mirror = turns.mirror;
+    Converter converter(options);
+    for (const auto& entry : fs::directory_iterator(SamplesDir)) {
+      if (entry.path().extension() != ".ICO") continue;
+      const ConvertResult result = converter.Convert(entry.path());
+      EXPECT_EQ(result.error, "") << entry.path();
+      EXPECT_EQ(result.warning, "") << entry.path();
+      ++samples;
+    }
+  }
+  ASSERT_GE(samples, 33);
+
+  for (const auto& entry : fs::directory_iterator(SamplesDir)) {
+    if (entry.path().extension() != ".ICO") continue;
+    const std::string name = entry.path().filename().string();
+    SaveThroughProgram(entry.path(), name, turns, byProgram);
+    const std::string base = name.substr(0, name.size() - 4);
+    for (const char* ext : {".bmp", ".64P"}) {
+      const std::string file = "x_" + base + ext;
+      const std::string expected = harness::ReadFile(byProgram / file);
+      EXPECT_EQ(expected.size(), std::string(ext) == ".bmp" ? 2166u : 2054u) << file;
+      EXPECT_EQ(harness::ReadFile(byConverter / file), expected) << file;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, ConverterTest,
+                         ::testing::Values(Turns{0, false}, Turns{1, false}, Turns{3, true}));
+
+// An icon whose palette is the usual Windows 16-colour one, with pixels 0..15 in its top row.
+std::string WindowsOrderedIcon() {
+  std::string bytes = harness::ReadFile(SamplesDir / "FLOWER.ICO");
+  constexpr std::array<std::array<unsigned char, 3>, 16> windows{{
+      {0, 0, 0},
+      {0x80, 0, 0},
+      {0, 0x80, 0},
+      {0x80, 0x80, 0},
+      {0, 0, 0x80},
+      {0x80, 0, 0x80},
+      {0, 0x80, 0x80},
+      {0xC0, 0xC0, 0xC0},
+      {0x80, 0x80, 0x80},
+      {0xFF, 0, 0},
+      {0, 0xFF, 0},
+      {0xFF, 0xFF, 0},
+      {0, 0, 0xFF},
+      {0xFF, 0, 0xFF},
+      {0, 0xFF, 0xFF},
+      {0xFF, 0xFF, 0xFF},
+  }};
+  for (std::size_t i = 0; i < 16; ++i) {  // stored blue, green, red
+    bytes[62 + 4 * i] = static_cast<char>(windows[i][2]);
+    bytes[62 + 4 * i + 1] = static_cast<char>(windows[i][1]);
+    bytes[62 + 4 * i + 2] = static_cast<char>(windows[i][0]);
+  }
+  // The top row is the last of the colour bitmap: offsets 622..637.
+  for (std::size_t k = 0; k < 8; ++k)
+    bytes[622 + k] = static_cast<char>((2 * k) << 4 | (2 * k + 1));
+  return bytes;
+}
+
+TEST(ConverterRemap, WindowsPaletteNumbersBecomeTheScreensColours) {
+  harness::TempDir work;
+  harness::WriteFile(work.path() / "WIN.ICO", WindowsOrderedIcon());
+  ConvertOptions options;
+  options.remap = true;
+  options.writeImageBlock = false;
+  {
+    Converter converter(options);
+    ASSERT_EQ(converter.Convert(work.path() / "WIN.ICO").error, "");
+  }
+  const std::string bmp = harness::ReadFile(work.path() / "x_WIN.bmp");
+  ASSERT_EQ(bmp.size(), 2166u);
+  // Windows order: black, maroon, green, olive, navy, purple, teal, silver, grey, red, lime,
+  // yellow, blue, fuchsia, aqua, white.
+  constexpr std::array<int, 16> screen{0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  // The last file row is the top row of the doubled picture: pixel pairs of one colour each.
+  const std::size_t topRow = 118 + 63 * 32;
+  for (std::size_t i = 0; i < 16; ++i) {
+    const auto byte = static_cast<unsigned char>(bmp[topRow + 2 * i]);
+    EXPECT_EQ(byte, screen[i] << 4 | screen[i]) << "Windows colour " << i;
+  }
+}
+
+TEST(ConverterRemap, WithoutRemapTheNumbersStandAsTheProgramUsesThem) {
+  harness::TempDir work;
+  harness::WriteFile(work.path() / "WIN.ICO", WindowsOrderedIcon());
+  ConvertOptions options;
+  options.writeImageBlock = false;
+  {
+    Converter converter(options);
+    ASSERT_EQ(converter.Convert(work.path() / "WIN.ICO").error, "");
+  }
+  const std::string bmp = harness::ReadFile(work.path() / "x_WIN.bmp");
+  const std::size_t topRow = 118 + 63 * 32;
+  for (std::size_t i = 0; i < 16; ++i) {
+    EXPECT_EQ(static_cast<unsigned char>(bmp[topRow + 2 * i]), i << 4 | i);
+  }
+}
+
+// The command line, as a user runs it.
+struct CommandResult {
+  int status;
+  std::string output;  // stdout and stderr together
+};
+
+CommandResult RunConverter(const std::string& arguments) {
+  const std::string command = std::string(KORVANTIS_CONVERT_BIN) + " " + arguments + " 2>&1";
+  CommandResult result{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::array<char, 4096> chunk{};
+  while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) result.output += chunk.data();
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST(ConverterCommand, ConvertsAFolderIntoTheOutputFolder) {
+  harness::TempDir work;
+  fs::copy(SamplesDir / "meer", work.path() / "in");
+  const auto result = RunConverter("--out out in");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output, "");
+  for (const char* base : {"BOOT", "KAT", "ZON", "MYFAVO~1"}) {
+    EXPECT_EQ(fs::file_size(work.path() / "out" / (std::string("x_") + base + ".bmp")), 2166u);
+    EXPECT_EQ(fs::file_size(work.path() / "out" / (std::string("x_") + base + ".64P")), 2054u);
+  }
+}
+
+TEST(ConverterCommand, ReportsEachFailureAndGoesOn) {
+  harness::TempDir work;
+  fs::create_directories(work.path() / "a");
+  fs::copy(SamplesDir / "STAR.ICO", work.path() / "a" / "STAR.ICO");
+  fs::create_directories(work.path() / "b");
+  fs::copy(SamplesDir / "STAR.ICO", work.path() / "b" / "star.ico");
+  fs::create_symlink(work.path() / "gone.ico", work.path() / "a" / "broken.ico");
+  harness::WriteFile(work.path() / "a" / "short.ico", "tiny");
+
+  const auto result = RunConverter("--recursive --format bmp a b a/broken.ico");
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_NE(result.output.find("a/broken.ico: no such file or folder"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("star.ico: would overwrite x_STAR"), std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("warning: a/short.ico: 4 bytes, not 766"), std::string::npos)
+      << result.output;
+  EXPECT_TRUE(fs::exists(work.path() / "x_STAR.bmp"));
+  EXPECT_TRUE(fs::exists(work.path() / "x_SHORT.bmp"));
+  EXPECT_FALSE(fs::exists(work.path() / "x_STAR.64P"));
+}
+
+TEST(ConverterCommand, AnUnwritableOutputFolderFailsEveryIcon) {
+  harness::TempDir work;
+  harness::WriteFile(work.path() / "plainfile", "x");
+  const auto result = RunConverter("--out plainfile/sub " + (SamplesDir / "SUN.ICO").string());
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_NE(result.output.find("SUN.ICO: cannot write"), std::string::npos) << result.output;
+}
+
+TEST(ConverterCommand, BadUsageExitsWithTwo) {
+  for (const char* arguments : {"", "--format gif x.ico", "--rotate -1 x.ico", "--bogus x.ico"}) {
+    EXPECT_EQ(RunConverter(arguments).status, 2) << arguments;
+  }
+  EXPECT_EQ(RunConverter("--help").status, 0);
+  EXPECT_NE(RunConverter("--version").output.find("korvantis-convert"), std::string::npos);
+}
+
+}  // namespace
