@@ -1,0 +1,343 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/frame_paint.h"
+#include "platform/sdl/window_layout.h"
+
+namespace {
+
+// At most about 60 presents a second.
+constexpr std::uint64_t PresentIntervalMs = 16;
+// Long waits are cut into slices this long, so a quit request ends them quickly.
+constexpr int QuitCheckMs = 10;
+// A poll this soon after the last trip to the display server uses what that trip brought.
+constexpr std::uint64_t PumpIntervalUs = 1000;
+// Waits up to this long are slept out without asking the display server.
+constexpr int ShortWaitMs = 1;
+
+// The exit code a signal asks for (128 + its number), 0 while none came. The handler only
+// stores it; the program sees it at its next poll or sleep.
+std::atomic<int> signalExitCode{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnQuitSignal(int signal) {
+  signalExitCode.store(128 + signal);
+}
+
+void InstallQuitHandler(int signal, struct sigaction& old) {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, &old);
+}
+
+// Wayland's client library complains on stderr when it finds no session to connect to, and the
+// program's console output must stay its own. Without any sign of a session the other video
+// drivers are tried alone (a user's own SDL_VIDEODRIVER still takes precedence over this).
+void AvoidWaylandWithoutASession() {
+  if (std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr)
+    return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (name == "wayland") continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+window_layout::Point PointOf(int x, int y) {
+  return window_layout::Point{x, y};
+}
+
+}  // namespace
+
+SdlHost::SdlHost() {
+  signalExitCode.store(0);
+  InstallQuitHandler(SIGINT, oldInt_);
+  InstallQuitHandler(SIGTERM, oldTerm_);
+
+  // Signals are ours: SDL would turn them into quit events that look like a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // An idle desk utility has no reason to keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that activates the window also counts for the program.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  AvoidWaylandWithoutASession();
+
+  videoUp_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (!videoUp_) return;
+  // The stand-in drivers show nothing and have no mouse behind them.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  pointerDevice_ = driver != "offscreen" && driver != "dummy";
+}
+
+SdlHost::~SdlHost() {
+  CloseDisplay();
+  SDL_Quit();
+  sigaction(SIGINT, &oldInt_, nullptr);
+  sigaction(SIGTERM, &oldTerm_, nullptr);
+}
+
+PointerDevice SdlHost::Pointer() {
+  return videoUp_ && pointerDevice_ ? PointerDevice::Driver : PointerDevice::Absent;
+}
+
+void SdlHost::OpenDisplay() {
+  if (!videoUp_ || window_ != nullptr) return;
+  SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    usable = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
+  const int scale = window_layout::FitScale(usable.w, usable.h);
+
+  window_ = SDL_CreateWindow("KORVANTIS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             ScreenWidth * scale, ScreenHeight * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 ScreenWidth, ScreenHeight);
+  }
+  if (texture_ == nullptr) {
+    // Without a screen the program cannot be used; it ends at its next poll or sleep.
+    std::fprintf(stderr, "korvantis: cannot open the window: %s\n", SDL_GetError());
+    CloseDisplay();
+    closeRequest_ = 1;
+    return;
+  }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
+  // The program draws its own arrow.
+  SDL_ShowCursor(SDL_DISABLE);
+  windowId_ = SDL_GetWindowID(window_);
+  shown_.reset();
+  redrawNeeded_ = true;
+  lastPresentMs_.reset();
+}
+
+void SdlHost::CloseDisplay() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  windowId_ = 0;
+  frame_ = nullptr;
+  shown_.reset();
+}
+
+void SdlHost::Present(const Frame& frame) {
+  frame_ = &frame;
+  PresentIfDue();
+}
+
+PointerState SdlHost::Poll() {
+  // A wait that just returned has pumped already; the program's polling loops poll right
+  // after waiting, and a second trip to the display server would only cost time.
+  if (NowUs() - lastPumpUs_ >= PumpIntervalUs) PumpEvents();
+  PresentIfDue();
+  return pointer_;
+}
+
+void SdlHost::WaitForInput(int maxMs) {
+  PresentIfDue();
+  if (maxMs <= ShortWaitMs && !PresentPending()) {
+    // Asking the display server for input costs more than such a wait saves; the next poll
+    // asks it anyway.
+    SDL_Delay(static_cast<std::uint32_t>(std::max(maxMs, 0)));
+    return;
+  }
+  const std::uint64_t deadline = NowUs() + static_cast<std::uint64_t>(std::max(maxMs, 0)) * 1000;
+  while (!QuitRequest()) {
+    const std::uint64_t now = NowUs();
+    if (now >= deadline) return;
+    const bool gotInput = WaitForEvent(SliceUntil(deadline, now));
+    PresentIfDue();
+    if (gotInput) return;
+  }
+}
+
+std::uint64_t SdlHost::NowMs() {
+  return NowUs() / 1000;
+}
+
+std::uint64_t SdlHost::NowUs() const {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - start_)
+                                        .count());
+}
+
+void SdlHost::SleepMs(int ms) {
+  const std::uint64_t deadline = NowUs() + static_cast<std::uint64_t>(std::max(ms, 0)) * 1000;
+  PumpEvents();
+  PresentIfDue();
+  while (!QuitRequest()) {
+    const std::uint64_t now = NowUs();
+    if (now >= deadline) return;
+    WaitForEvent(SliceUntil(deadline, now));
+    PresentIfDue();
+  }
+}
+
+int SdlHost::SliceUntil(std::uint64_t deadlineUs, std::uint64_t nowUs) {
+  const std::uint64_t left = (deadlineUs - nowUs + 999) / 1000;
+  int slice = static_cast<int>(std::min<std::uint64_t>(left, QuitCheckMs));
+  if (PresentPending()) slice = std::min(slice, MsUntilPresentAllowed());
+  return slice;
+}
+
+bool SdlHost::WaitForEvent(int ms) {
+  if (!videoUp_) {
+    SDL_Delay(static_cast<std::uint32_t>(ms));
+    return false;
+  }
+  SDL_Event event;
+  const bool got = SDL_WaitEventTimeout(&event, ms) == 1;
+  lastPumpUs_ = NowUs();
+  if (got) Handle(event);
+  DrainEvents();
+  return got;
+}
+
+void SdlHost::PumpEvents() {
+  if (!videoUp_) return;
+  SDL_PumpEvents();
+  lastPumpUs_ = NowUs();
+  DrainEvents();
+}
+
+void SdlHost::DrainEvents() {
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) Handle(event);
+}
+
+void SdlHost::WarpPointer(int x, int y) {
+  // Motion that happened before the move must not override it at the next poll.
+  PumpEvents();
+  pointer_.x = std::clamp(x, 0, ScreenWidth - 1);
+  pointer_.y = std::clamp(y, 0, ScreenHeight - 1);
+  if (window_ == nullptr) return;
+  int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  const auto output =
+      window_layout::Layout::Fit(outputW, outputH).ToOutput(PointOf(pointer_.x, pointer_.y));
+  SDL_WarpMouseInWindow(window_, window_layout::Rescale(output.x, outputW, windowW),
+                        window_layout::Rescale(output.y, outputH, windowH));
+}
+
+std::optional<int> SdlHost::QuitRequest() {
+  if (const int code = signalExitCode.load(); code != 0) return code;
+  return closeRequest_;
+}
+
+void SdlHost::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeRequest_ = 0;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.windowID != windowId_) break;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closeRequest_ = 0;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          redrawNeeded_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A release that goes to another window never reaches us; a button the program
+          // believes held would repeat its action at every pass.
+          pointer_.left = pointer_.right = pointer_.middle = false;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.windowID == windowId_) PointerFromWindow(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.windowID != windowId_) break;
+      PointerFromWindow(event.button.x, event.button.y);
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (event.button.button == SDL_BUTTON_LEFT) pointer_.left = down;
+      if (event.button.button == SDL_BUTTON_RIGHT) pointer_.right = down;
+      if (event.button.button == SDL_BUTTON_MIDDLE) pointer_.middle = down;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlHost::PointerFromWindow(int windowX, int windowY) {
+  if (window_ == nullptr) return;
+  int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  const auto screen = window_layout::Layout::Fit(outputW, outputH)
+                          .ToScreen(PointOf(window_layout::Rescale(windowX, windowW, outputW),
+                                            window_layout::Rescale(windowY, windowH, outputH)));
+  pointer_.x = screen.x;
+  pointer_.y = screen.y;
+}
+
+bool SdlHost::PresentPending() const {
+  if (window_ == nullptr || frame_ == nullptr) return false;
+  const Shown now{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
+  return redrawNeeded_ || !shown_ || *shown_ != now;
+}
+
+int SdlHost::MsUntilPresentAllowed() {
+  if (!lastPresentMs_) return 0;
+  const std::uint64_t allowed = *lastPresentMs_ + PresentIntervalMs;
+  const std::uint64_t now = NowMs();
+  return now >= allowed ? 0 : static_cast<int>(allowed - now);
+}
+
+void SdlHost::PresentIfDue() {
+  if (PresentPending() && MsUntilPresentAllowed() == 0) Render();
+}
+
+void SdlHost::Render() {
+  lastPresentMs_ = NowMs();
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  frame_paint::Paint(*frame_, static_cast<std::uint32_t*>(pixels),
+                     static_cast<std::size_t>(pitch) / sizeof(std::uint32_t));
+  SDL_UnlockTexture(texture_);
+
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  const auto layout = window_layout::Layout::Fit(outputW, outputH);
+  const SDL_Rect target{layout.origin.x, layout.origin.y, ScreenWidth * layout.scale,
+                        ScreenHeight * layout.scale};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+
+  shown_ = Shown{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
+  redrawNeeded_ = false;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Asked to stop from outside, the program ends quickly, quietly and with the agreed code:
+# SIGINT 130, SIGTERM 143, the window's close button 0.
+source "$(dirname "$0")/lib.sh"
+
+e2e_start_x
+run_dir="$E2E_TMP/run"
+mkdir -p "$run_dir"
+
+# Starts the program, gives it a moment to reach its own loops, asks it to stop with ACTION and
+# checks the exit code, the time it took and that nothing was written.
+check_stop() {
+  local action=$1 want=$2
+  e2e_start "$run_dir"
+  e2e_wait_window 30
+  sleep 1.5
+  local started
+  started=$(e2e_now_ms)
+  case $action in
+    close) e2e_close_window ;;
+    *) e2e_signal "$action" ;;
+  esac
+  local code
+  code=$(e2e_wait_exit 5)
+  local took=$(($(e2e_now_ms) - started))
+  [ "$code" = "$want" ] || e2e_fail "$action: exit code $code, not $want"
+  [ "$took" -lt 1000 ] || e2e_fail "$action: took $took ms"
+  [ ! -s "$E2E_TMP/stdout" ] || e2e_fail "$action: stdout was '$(e2e_stdout)'"
+  [ ! -s "$E2E_TMP/stderr" ] || e2e_fail "$action: stderr was '$(e2e_stderr)'"
+  if xdotool search --name '^KORVANTIS$' >/dev/null 2>&1; then
+    e2e_fail "$action: the window is still there"
+  fi
+  echo "$action: exit $code in $took ms"
+}
+
+check_stop INT 130
+check_stop TERM 143
+check_stop close 0
+echo "signal_test: ok"
