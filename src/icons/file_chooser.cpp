@@ -46,7 +46,7 @@ bool EndsInIco(const std::string& name) {
   return name.size() >= 4 && name.compare(name.size() - 4, 4, ".ICO") == 0;
 }
 
-// Slots past the table (a ListTop left over from a longer listing) read as blank rows.
+// The arrows keep every shown slot inside the table; any other ListTop reads blank rows there.
 std::string SlotName(int slot) {
   return slot >= 1 && slot <= NameSlots ? NameTable[slot] : std::string();
 }
