@@ -38,7 +38,7 @@ void SaveThroughProgram(const fs::path& icon, const std::string& dosName, Turns 
   HeadlessHost host;
   // The dialog is up when its panel's face colour shows; a writer is done when its file exists
   // and its button is raised again (bevel top edge in colour 13).
-  host.HoldUntil(At(265, 340), [](const Frame& f) { return f.At(185, 285) == 5; })
+  host.HoldUntil(At(265, 340), [](const Frame& f) { return f.At(183, 283) == 5; })
       .Hold(LeftAt(215, 305), 100)
       .HoldUntil(At(265, 340),
                  [&](const Frame& f) { return fs::exists(bmp) && f.At(200, 295) == 13; })
@@ -47,7 +47,8 @@ void SaveThroughProgram(const fs::path& icon, const std::string& dosName, Turns 
                  [&](const Frame& f) {
                    return fs::exists(block) && f.At(325, 340) == 4 && f.At(300, 295) == 13;
                  })
-      .Hold(LeftAt(265, 305), 100);
+      .Hold(LeftAt(265, 305), 100)
+      .Hold(At(265, 340), 5000);
   const auto code = harness::RunOnMachine(host, [&] {
     fs::current_path(icon.parent_path());
     StartDirectory = outDir.string();
@@ -58,6 +59,7 @@ void SaveThroughProgram(const fs::path& icon, const std::string& dosName, Turns 
     SaveDialog();
   });
   EXPECT_FALSE(code.has_value()) << "the dialog did not close: " << code.value_or(0);
+  if (code) harness::SaveScreenshot(host.LastFrame(), "convert_dialog_" + base);
 }
 
 class ConverterTest : public ::testing::TestWithParam<Turns> {};
@@ -154,7 +156,7 @@ TEST(ConverterRemap, WindowsPaletteNumbersBecomeTheScreensColours) {
   // The last file row is the top row of the doubled picture: pixel pairs of one colour each.
   const std::size_t topRow = 118 + 63 * 32;
   for (std::size_t i = 0; i < 16; ++i) {
-    const auto byte = static_cast<unsigned char>(bmp[topRow + 2 * i]);
+    const auto byte = static_cast<unsigned char>(bmp[topRow + i]);
     EXPECT_EQ(byte, screen[i] << 4 | screen[i]) << "Windows colour " << i;
   }
 }
@@ -171,7 +173,7 @@ TEST(ConverterRemap, WithoutRemapTheNumbersStandAsTheProgramUsesThem) {
   const std::string bmp = harness::ReadFile(work.path() / "x_WIN.bmp");
   const std::size_t topRow = 118 + 63 * 32;
   for (std::size_t i = 0; i < 16; ++i) {
-    EXPECT_EQ(static_cast<unsigned char>(bmp[topRow + 2 * i]), i << 4 | i);
+    EXPECT_EQ(static_cast<unsigned char>(bmp[topRow + i]), i << 4 | i);
   }
 }
 
@@ -216,7 +218,8 @@ TEST(ConverterCommand, ReportsEachFailureAndGoesOn) {
 
   const auto result = RunConverter("--recursive --format bmp a b a/broken.ico");
   EXPECT_EQ(result.status, 1) << result.output;
-  EXPECT_NE(result.output.find("a/broken.ico: no such file or folder"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("a/broken.ico: no such file or folder"), std::string::npos)
+      << result.output;
   EXPECT_NE(result.output.find("star.ico: would overwrite x_STAR"), std::string::npos)
       << result.output;
   EXPECT_NE(result.output.find("warning: a/short.ico: 4 bytes, not 766"), std::string::npos)
