@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The end-to-end kit, sourced by every tests/e2e/*_test.sh: a private X server, the real
 # binary started in a chosen directory, and a pointer, pixels and screenshots in the program's
 # own 640 x 480 coordinates, whatever the window's position and scale.
@@ -150,7 +151,8 @@ e2e_start_x() {
     [ "$(e2e_now_ms)" -lt "$deadline" ] || e2e_fail "Xvfb gave no display number in 10 s"
     sleep 0.05
   done
-  export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+  DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+  export DISPLAY
   export XAUTHORITY="$E2E_TMP/client.auth"
   touch "$XAUTHORITY"
   xauth -q add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie"
@@ -198,6 +200,7 @@ e2e_wait_window() {
 # The window's place on the root window and where the picture lies in it: the same integer
 # scale and centring the program uses (E2E_WIN_X/Y/W/H, E2E_SCALE, E2E_ORIGIN_X/Y).
 e2e_geometry() {
+  # shellcheck disable=SC2034  # all set by the eval, not all used
   local WINDOW X Y WIDTH HEIGHT SCREEN
   eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
   E2E_WIN_X=$X E2E_WIN_Y=$Y E2E_WIN_W=$WIDTH E2E_WIN_H=$HEIGHT

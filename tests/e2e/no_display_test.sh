@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without a display there is no mouse: the program says so on stderr and ends with exit code 1
 # at once, before any window could open.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 message='>>>FOUT: Muis-driver niet gevonden. Terug naar DOS.'

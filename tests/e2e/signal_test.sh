@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Asked to stop from outside, the program ends quickly, quietly and with the agreed code:
 # SIGINT 130, SIGTERM 143, the window's close button 0.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 e2e_start_x
