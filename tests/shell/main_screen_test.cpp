@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "harness/harness.h"
+#include "platform/graph/graph.h"
 #include "platform/graph/graph_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
@@ -162,6 +165,7 @@ struct LogoCase {
   const char* name;
   std::function<std::string()> bytes;
   bool drawn;
+  friend void PrintTo(const LogoCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const LogoCase LogoCases[] = {
@@ -208,6 +212,26 @@ INSTANTIATE_TEST_SUITE_P(MainScreen, BrokenLogo, ::testing::ValuesIn(LogoCases),
                            }
                            return name;
                          });
+
+// The logo that ships in samples/ is one whole block that fits right of the panel and below
+// the ornaments, and the screen shows it exactly.
+TEST_F(MainScreenTest, ShippedLogoIsDrawnWhole) {
+  const std::string logo =
+      harness::ReadFile(std::filesystem::path(KORVANTIS_SOURCE_DIR) / "samples" / "korvanti.99p");
+  ASSERT_GE(logo.size(), 4u);
+  const auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(logo[i]); };
+  const int w = (byteAt(0) | byteAt(1) << 8) + 1;
+  const int h = (byteAt(2) | byteAt(3) << 8) + 1;
+  EXPECT_LE(w, 270);
+  EXPECT_LE(h, 150);
+  EXPECT_EQ(logo.size(), static_cast<std::size_t>(4 * ((w + 7) / 8) * h + 6));
+
+  harness::WriteFile(dir.path() / "korvanti.99p", logo);
+  ASSERT_EQ(Draw(), std::nullopt);
+  std::vector<std::uint8_t> shown(logo.size(), 0);
+  GetImage(370, 330, 370 + w - 1, 330 + h - 1, shown.data(), shown.size());
+  EXPECT_EQ(std::string(shown.begin(), shown.end() - 2), logo.substr(0, logo.size() - 2));
+}
 
 TEST_F(MainScreenTest, LogoTooWideForTheScreenDrawsNothing) {
   harness::WriteFile(dir.path() / "korvanti.99p", MakeBlock(300, 20, LogoColour));

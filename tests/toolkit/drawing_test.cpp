@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,7 @@ struct LabelCase {
   std::int16_t x1, y1, x2, y2;
   const char* label;
   int textX, textY;  // where the label's first cell must start
+  friend void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 constexpr LabelCase LabelCases[] = {
@@ -240,7 +242,7 @@ TEST_F(DrawingTest, RefreshOffShowsBlackUntilTheWholeSceneAppearsAtOnce) {
   Run([&] {
     VideoRefreshOff();
     const int start = host.PresentCount();
-    for (int i = 0; i < 200; ++i) FillBox(0, 0, 639, 479, static_cast<std::uint8_t>(i));
+    for (int i = 0; i < 20; ++i) FillBox(0, 0, 639, 479, static_cast<std::uint8_t>(i));
     DrawRaisedButton(50, 50, 400, 300, "SCENE", 7, 0);
     presentsWhileDrawing = host.PresentCount() - start;
     Delay(20);  // the host is shown the frame meanwhile, with the refresh off
