@@ -25,6 +25,8 @@ void ResetState();
 
 // Sets one pixel, clipped to the screen, replacing what was there. Colours count modulo 16.
 inline void Plot(int x, int y, int color);
+// The same under a line write mode: XORPut combines the colour with what is there.
+inline void PlotInMode(int x, int y, int color, int mode);
 bool OnScreen(int x, int y);
 
 // Pacing: each call charges a fixed part plus a part per pixel touched.
@@ -44,6 +46,12 @@ inline void Plot(int x, int y, int color) {
   Frame& display = machine::Display();
   display.pixels[static_cast<std::size_t>(y * ScreenWidth + x)] =
       static_cast<std::uint8_t>(color & 15);
+  machine::MarkChanged();
+}
+inline void PlotInMode(int x, int y, int color, int mode) {
+  if (!OnScreen(x, y)) return;
+  std::uint8_t& pixel = machine::Display().pixels[static_cast<std::size_t>(y * ScreenWidth + x)];
+  pixel = static_cast<std::uint8_t>(mode == XORPut ? (pixel ^ color) & 15 : color & 15);
   machine::MarkChanged();
 }
 }  // namespace graph_internal

@@ -1,24 +1,29 @@
+// What drawing costs in time. Each primitive reports its kind and the pixels it touched; the
+// sum is handed to the machine, which sleeps it off while the refresh is on.
 #include "platform/graph/graph_state.h"
 
 namespace graph_internal {
 namespace {
 
-// What one call and one pixel cost on the machine the program was written for, in
-// nanoseconds. Calibrated against the timings the program's own effects rely on.
+// Nanoseconds for one call and for each pixel it touches, set so that the program's own
+// effects take the time they took on the machine it was written for: a file list of 18 rows
+// redraws in about 30 ms, the farewell's 3,136 pairs of XOR beams take about 2 s, and an icon
+// plotted pixel by pixel takes about 45 ms. Reading a pixel back costs nothing.
 struct CostRow {
   std::uint64_t perCallNs;
   std::uint64_t perPixelNs;
 };
 constexpr CostRow CostTable[] = {
-    /* Pixel */ {40000, 0},
-    /* Line  */ {20000, 1000},
-    /* Bar   */ {60000, 1500},
-    /* Fill  */ {60000, 1500},
-    /* Text  */ {30000, 1000},
-    /* Image */ {50000, 500},
+    /* Pixel */ {45000, 0},
+    /* Line  */ {40000, 1400},
+    /* Bar   */ {250000, 600},
+    /* Fill  */ {150000, 800},
+    /* Text  */ {500000, 3000},
+    /* Image */ {100000, 250},
     /* Query */ {0, 0},
 };
 
+// The part of a microsecond not yet handed on.
 std::uint64_t carryNs = 0;
 
 }  // namespace
