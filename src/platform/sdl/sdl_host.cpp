@@ -20,6 +20,8 @@ constexpr std::uint64_t PresentIntervalMs = 16;
 constexpr int QuitCheckMs = 10;
 // A poll this soon after the last trip to the display server uses what that trip brought.
 constexpr std::uint64_t PumpIntervalUs = 1000;
+// At most this much of a late wake-up is taken off the next sleep.
+constexpr std::uint64_t MaxLateUs = 2000;
 // Waits up to this long are slept out without asking the display server.
 constexpr int ShortWaitMs = 1;
 
@@ -183,15 +185,21 @@ std::uint64_t SdlHost::NowUs() const {
 }
 
 void SdlHost::SleepMs(int ms) {
-  const std::uint64_t deadline = NowUs() + static_cast<std::uint64_t>(std::max(ms, 0)) * 1000;
+  // Each wait ends a little late; the pacing of drawing sleeps a millisecond at a time, so the
+  // lateness is taken off the next sleep (a bounded amount, so a stall is not made up for).
+  const std::uint64_t asked = static_cast<std::uint64_t>(std::max(ms, 0)) * 1000;
+  const std::uint64_t start = NowUs();
+  const std::uint64_t deadline = start + asked - std::min(lateUs_, asked);
   PumpEvents();
   PresentIfDue();
   while (!QuitRequest()) {
     const std::uint64_t now = NowUs();
-    if (now >= deadline) return;
+    if (now >= deadline) break;
     WaitForEvent(SliceUntil(deadline, now));
     PresentIfDue();
   }
+  const std::uint64_t end = NowUs();
+  lateUs_ = std::min<std::uint64_t>(end > deadline ? end - deadline : 0, MaxLateUs);
 }
 
 int SdlHost::SliceUntil(std::uint64_t deadlineUs, std::uint64_t nowUs) {
