@@ -1,5 +1,8 @@
 #include "convert/converter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +77,7 @@ Converter::Converter(ConvertOptions options) : options_(std::move(options)) {
   outDir_ = fs::absolute(options_.outDir, ec);
   machine::Attach(host_);
   machine::SetPacing(false);
+  dos::SetDurableWrites(false);
   runtime::ResetHeap();
   int driver = VGA;
   int mode = VGAHi;
@@ -81,6 +85,13 @@ Converter::Converter(ConvertOptions options) : options_(std::move(options)) {
 }
 
 Converter::~Converter() {
+  // The files were written without a sync each; one sync of their file system makes them all
+  // durable.
+  if (const int fd = open(outDir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+    syncfs(fd);
+    close(fd);
+  }
+  dos::SetDurableWrites(true);
   std::error_code ec;
   fs::current_path(startDirectory_, ec);
   machine::Detach();
@@ -101,10 +112,14 @@ ConvertResult Converter::Convert(const fs::path& icon) {
   result.warning = IconWarning(bytes);
 
   // The name the program would list the file under, and so the name it would save it under.
-  std::string dosName;
-  for (const dos::DosEntry& entry : dos::ListDosView(path.parent_path())) {
-    if (entry.hostName == path.filename()) dosName = entry.dosName;
+  auto [folder, fresh] = dosNames_.try_emplace(path.parent_path());
+  if (fresh) {
+    for (const dos::DosEntry& entry : dos::ListDosView(path.parent_path())) {
+      folder->second.emplace(entry.hostName, entry.dosName);
+    }
   }
+  const auto listed = folder->second.find(path.filename());
+  const std::string dosName = listed == folder->second.end() ? "" : listed->second;
   if (dosName.empty() || !EndsInIco(dosName)) {
     result.error = "its name does not end in .ico";
     return result;

@@ -33,4 +33,6 @@ class Converter {
   std::filesystem::path startDirectory_;
   std::filesystem::path outDir_;
   std::map<std::string, std::filesystem::path> written_;  // base name -> the input it came from
+  // The DOS names of each input folder, listed once: host name -> DOS name.
+  std::map<std::filesystem::path, std::map<std::filesystem::path, std::string>> dosNames_;
 };

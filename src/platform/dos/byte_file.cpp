@@ -18,6 +18,8 @@ namespace {
 
 using dos::detail::IoPending;
 
+bool durableWrites = true;
+
 // Creating a file whose folder is missing is "path not found", as DOS has it.
 int CreateError(int err) {
   return err == ENOENT ? PathNotFound : dos::IoErrorFromErrno(err, true);
@@ -43,6 +45,10 @@ void SyncDirectoryOf(const std::filesystem::path& target) {
 
 }  // namespace
 
+void dos::SetDurableWrites(bool on) {
+  durableWrites = on;
+}
+
 ByteFile::~ByteFile() {
   Discard();
 }
@@ -51,7 +57,18 @@ void ByteFile::Fail(int code, const char* operation) {
   dos::detail::SetIoResult(code, std::string(operation) + " " + name_);
 }
 
+bool ByteFile::Flush() {
+  if (unwritten_.empty()) return true;
+  const int err = dos::detail::WriteFully(fd_, unwritten_.data(), unwritten_.size());
+  unwritten_.clear();
+  if (err == 0) return true;
+  const int code = dos::IoErrorFromErrno(err, true);
+  if (writeError_ == 0) writeError_ = code;
+  return false;
+}
+
 void ByteFile::Discard() noexcept {
+  unwritten_.clear();
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   if (writing_ && !temp_.empty()) unlink(temp_.c_str());
@@ -141,12 +158,11 @@ void ByteFile::BlockWrite(const void* buffer, std::uint16_t count) {
     Fail(fd_ < 0 ? dos::detail::FileNotOpen : dos::detail::FileNotOpenForOutput, "BlockWrite");
     return;
   }
-  std::size_t bytes = std::size_t{count} * recordSize_;
-  if (int err = dos::detail::WriteFully(fd_, buffer, bytes)) {
-    int code = dos::IoErrorFromErrno(err, true);
-    if (writeError_ == 0) writeError_ = code;
-    Fail(code, "BlockWrite");
-  }
+  const std::size_t bytes = std::size_t{count} * recordSize_;
+  const auto* first = static_cast<const std::uint8_t*>(buffer);
+  unwritten_.insert(unwritten_.end(), first, first + bytes);
+  constexpr std::size_t BlockBytes = 8192;
+  if (unwritten_.size() >= BlockBytes && !Flush()) Fail(writeError_, "BlockWrite");
 }
 
 std::int32_t ByteFile::FileSize() {
@@ -161,7 +177,8 @@ std::int32_t ByteFile::FileSize() {
     return 0;
   }
   if (recordSize_ == 0) return 0;
-  std::int64_t records = static_cast<std::int64_t>(info.st_size) / recordSize_;
+  const std::int64_t held = static_cast<std::int64_t>(info.st_size + unwritten_.size());
+  std::int64_t records = held / recordSize_;
   constexpr std::int64_t Largest = std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(records < Largest ? records : Largest);
 }
@@ -179,8 +196,10 @@ void ByteFile::Close() {
     return;
   }
   // A write that failed earlier never replaces the old file, even when its result was read.
+  Flush();
   int code = writeError_;
-  if (code == 0 && fsync(fd_) != 0 && errno != EINVAL) code = dos::IoErrorFromErrno(errno, true);
+  if (code == 0 && durableWrites && fsync(fd_) != 0 && errno != EINVAL)
+    code = dos::IoErrorFromErrno(errno, true);
   int rc = close(fd_);
   fd_ = -1;
   if (code == 0 && rc != 0) code = dos::IoErrorFromErrno(errno, true);
@@ -194,5 +213,5 @@ void ByteFile::Close() {
   }
   temp_.clear();
   writing_ = false;
-  SyncDirectoryOf(target_);
+  if (durableWrites) SyncDirectoryOf(target_);
 }

@@ -66,6 +66,11 @@ struct DosEntry {
 };
 std::vector<DosEntry> ListDosView(const std::filesystem::path& directory);
 
+// Whether each finished write is flushed to the disk before it replaces its target (the
+// default). Batch work turns it off and syncs once at the end; the replacement itself stays
+// all-or-nothing either way.
+void SetDurableWrites(bool on);
+
 // The host errno of a failed call, as the original run time numbers it. An errno with no
 // counterpart is a disk write error (101) when writing and a disk read error (100) otherwise.
 int IoErrorFromErrno(int err, bool writing = false);
@@ -107,6 +112,10 @@ class ByteFile {
   bool writing_ = false;
   int writeError_ = 0;  // the first failure of this write; Close then keeps the old file
   std::uint16_t recordSize_ = 128;
+  // The program writes a bitmap one byte per call; the bytes are gathered here and go to the
+  // temporary file in blocks.
+  std::vector<std::uint8_t> unwritten_;
+  bool Flush();
 };
 
 // A text file read one character at a time. Bytes come back as they are, with no line-end

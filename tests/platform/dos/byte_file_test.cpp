@@ -215,10 +215,13 @@ TEST_F(ByteFileTest, AFullDiskStopsTheProgramAndKeepsTheOldFile) {
     std::string header(118, 'H');
     Write(file, header);
     CheckIO();
+    // The bytes are gathered and written in blocks, so the full disk may only show at Close.
+    file.Close();
+    CheckIO();
     FAIL() << "the write past the limit succeeded";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.code, DiskWriteError);
-    EXPECT_EQ(exit.message, "Runtime error 101 at BlockWrite x_A.bmp");
+    EXPECT_EQ(exit.message, "Runtime error 101 at Close x_A.bmp");
   }
   EXPECT_EQ(harness::ReadFile("x_A.bmp"), "old");
   EXPECT_EQ(HostNames(), (std::vector<std::string>{"x_A.bmp"}));
@@ -231,7 +234,7 @@ TEST_F(ByteFileTest, AFailedWriteIsNeverCommittedEvenWhenItsResultWasTaken) {
   file.Rewrite(1);
   {
     FileSizeLimit limit(10);
-    Write(file, std::string(50, 'x'));
+    Write(file, std::string(9000, 'x'));  // more than one block, so the write reaches the disk
   }
   EXPECT_EQ(IOResult(), DiskWriteError);
   Write(file, "more");
