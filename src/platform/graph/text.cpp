@@ -281,7 +281,7 @@ void DrawSmallText(int x, int y, std::string_view text, int size, bool vertical,
     const small_font::Glyph* glyph = SmallIndex[static_cast<unsigned char>(c)];
     if (glyph == nullptr) continue;
     const int advance = Advance(s, glyph->width);
-    const std::int64_t left = vertical ? x - height : x + along;
+    const std::int64_t left = vertical ? std::int64_t{x} - height : x + along;
     const std::int64_t top = vertical ? y + length - along - GlyphBox : y;
     if (!vertical && left >= ScreenWidth) break;
     if (vertical && top + GlyphBox <= 0) break;
