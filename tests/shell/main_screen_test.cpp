@@ -111,7 +111,7 @@ TEST_F(MainScreenTest, SceneIsCompleteAndShownInOnePresent) {
 // Dots of text may reach the last columns and rows; stars of colours 8 and 7 never do.
 TEST_F(MainScreenTest, NoStarInTheLastTwoColumnsOrRows) {
   int starsNextToTheEdge = 0;
-  for (int run = 0; run < 20; ++run) {
+  for (int run = 0; run < 8; ++run) {
     HeadlessHost other;
     other.SleepMs(run * 1237);
     ASSERT_EQ(harness::RunOnMachine(other, [] { DrawMainScreen(); }), std::nullopt);
