@@ -81,6 +81,8 @@ class SdlHost final : public Host {
   std::optional<std::uint64_t> lastPresentMs_;
 
   PointerState pointer_{ScreenWidth / 2, ScreenHeight / 2};
+  PointerState lastPolled_{ScreenWidth / 2, ScreenHeight / 2};
+  int idleWaits_ = 0;  // waits since the pointer last changed
   std::optional<int> closeRequest_;
 
   struct sigaction oldInt_ {};
