@@ -234,16 +234,15 @@ TEST_F(WritersTest, AFailedWriteEndsTheRunAndLeavesTheOlderFileAsItWas) {
       {"bitmap, no such directory", WriteBitmap, "x_A.bmp", "MISSING", false, 3},
       {"image block, no such directory", WriteImageBlock, "x_A.64P", "MISSING", false, 3},
       {"bitmap, start directory is a file", WriteBitmap, "x_A.bmp", "PLAIN", false, 3},
-      {"bitmap, disk full", WriteBitmap, "x_A.bmp", "OUT", true, 101},
-      {"image block, disk full", WriteImageBlock, "x_A.64P", "OUT", true, 101},
+      {"bitmap, disk full", WriteBitmap, "x_A.bmp", "FULL1", true, 101},
+      {"image block, disk full", WriteImageBlock, "x_A.64P", "FULL2", true, 101},
   };
   harness::WriteFile(dir.path() / "PLAIN", "not a directory");
-  fs::create_directory(dir.path() / "OUT");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path start = dir.path() / c.startDirectory;
     StartDirectory = start.string();
-    if (c.diskFull) harness::WriteFile(start / c.file, "older");
+    if (c.diskFull) harness::WriteFile(start / c.file, "older");  // creates the directory
     testing::internal::CaptureStderr();
     const std::optional<int> code = Run([&c] {
       DrawEnlarged(Picture);

@@ -46,7 +46,7 @@ std::vector<std::uint8_t> Rendered(const Box& b, const std::function<void()>& dr
 
 struct TextLine {
   std::string_view text;
-  int y;
+  int x, y;
   int colour;
 };
 
@@ -57,7 +57,7 @@ std::vector<std::uint8_t> ReferencePage(const std::vector<TextLine>& lines) {
     SetTextStyle(SmallFont, HorizDir, 4);
     for (const TextLine& line : lines) {
       SetColor(line.colour);
-      OutTextXY(225, line.y, line.text);
+      OutTextXY(line.x, line.y, line.text);
     }
   });
 }
@@ -141,14 +141,14 @@ TEST_F(InfoPagesTest, PageOneThenPageTwoOnEveryPressOfPascal) {
 
   // Page 1 in colour 7, then the yellow program name over line 15.
   std::vector<TextLine> first;
-  for (int i = 0; i < 15; ++i) first.push_back({HelpLines[i], 198 + 12 * i, 7});
-  first.push_back({"TEGELWIK.EXE", 366, 14});
+  for (int i = 0; i < 15; ++i) first.push_back({HelpLines[i], 225, 198 + 12 * i, 7});
+  first.push_back({"TEGELWIK.EXE", 285, 366, 14});
   EXPECT_EQ(Pixels(page1, TextArea), ReferencePage(first));
 
   // Page 2: "BEGIN" and everything below it in green; the caption is gone.
   std::vector<TextLine> second;
   for (int i = 15; i < 30; ++i)
-    second.push_back({HelpLines[i], 198 + 12 * (i - 15), i < 20 ? 7 : 2});
+    second.push_back({HelpLines[i], 225, 198 + 12 * (i - 15), i < 20 ? 7 : 2});
   EXPECT_EQ(second[5].text, "BEGIN");
   EXPECT_EQ(Pixels(page2, TextArea), ReferencePage(second));
   EXPECT_EQ(Pixels(page2Again, TextArea), Pixels(page2, TextArea));

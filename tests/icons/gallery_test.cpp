@@ -14,6 +14,7 @@
 #include "icons/directory_listing.h"
 #include "platform/graph/graph.h"
 #include "platform/machine.h"
+#include "platform/runtime.h"
 #include "toolkit/drawing.h"
 #include "toolkit/program_state.h"
 
@@ -88,12 +89,18 @@ void ExpectThumbnail(const Frame& frame, int cell, const std::function<int(int, 
   for (int x = cx - 2; x <= cx + 33; ++x) {
     ASSERT_EQ(frame.At(x, base - 33), 8) << x;
     ASSERT_EQ(frame.At(x, base + 2), 8) << x;
-    ASSERT_EQ(frame.At(x, base - 32), 0) << x;
-    ASSERT_EQ(frame.At(x, base + 1), 0) << x;
   }
   for (int y = base - 33; y <= base + 2; ++y) {
     ASSERT_EQ(frame.At(cx - 2, y), 8) << y;
     ASSERT_EQ(frame.At(cx + 33, y), 8) << y;
+  }
+  for (int x = cx - 1; x <= cx + 32; ++x) {
+    ASSERT_EQ(frame.At(x, base - 32), 0) << x;
+    ASSERT_EQ(frame.At(x, base + 1), 0) << x;
+  }
+  for (int y = base - 32; y <= base + 1; ++y) {
+    ASSERT_EQ(frame.At(cx - 1, y), 0) << y;
+    ASSERT_EQ(frame.At(cx + 32, y), 0) << y;
   }
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
@@ -141,19 +148,22 @@ class GalleryTest : public harness::MachineTest {
   void PressExit() { host.Hold(LeftAt(ExitX, ButtonY), 20).Hold(At(ExitX, ButtonY), 5000); }
 
   // Runs the gallery over a patterned screen. When it closes, everything it covered and both
-  // picture areas are as they were, and SelectedName is untouched.
+  // picture areas are as they were, the backing store is given back and SelectedName is untouched.
   std::optional<int> RunGallery() {
     SelectedName = "KEEP.ICO";
     Frame before;
-    const std::optional<int> code = Run([&before] {
+    std::size_t heapAfter = 1;
+    const std::optional<int> code = Run([&] {
       for (int y = 100; y <= 440; ++y) {
         for (int x = 80; x <= 520; ++x) PutPixel(x, y, (x / 3 + y / 5) % 16);
       }
       before = machine::Display();
       ShowGallery();
+      heapAfter = runtime::HeapInUse();
     });
     if (!code) {
       EXPECT_EQ(Screen().pixels, before.pixels) << "the screen is not restored";
+      EXPECT_EQ(heapAfter, 0u);
       EXPECT_EQ(SelectedName, "KEEP.ICO");
       EXPECT_EQ(ListExtension, "ICO");
     }
