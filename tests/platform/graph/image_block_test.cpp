@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "harness/harness.h"
@@ -288,6 +289,52 @@ TEST_F(ImageBlock, GetImageOfAnIndescribableRectangleWritesNothing) {
     GetImage(0, 0, 65536, 0, buffer.data(), buffer.size());
     GetImage(INT_MIN, INT_MIN, INT_MAX, INT_MAX, buffer.data(), buffer.size());
     for (const auto byte : buffer) ASSERT_EQ(byte, 0x33);
+  });
+}
+
+// Blocks of random bytes, random lengths, places and modes: nothing is read or written
+// outside the buffers or the framebuffer (the sanitizers watch), and no screen pixel outside
+// the block's own rectangle ever changes.
+TEST_F(ImageBlock, RandomBlocksStayInsideTheirBuffersAndTheirRectangle) {
+  Run([] {
+    std::mt19937 random(20240611);
+    auto between = [&](int low, int high) {
+      return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    PaintScramble();
+    int drawn = 0;
+    for (int round = 0; round < 150; ++round) {
+      Bytes block(static_cast<std::size_t>(between(0, 700)));
+      for (auto& byte : block) byte = static_cast<std::uint8_t>(between(0, 255));
+      if (block.size() >= 4 && round % 2 == 0) {  // often a small, plausible header
+        block[0] = static_cast<std::uint8_t>(between(0, 40));
+        block[1] = 0;
+        block[2] = static_cast<std::uint8_t>(between(0, 20));
+        block[3] = 0;
+      }
+      const int x = round % 3 == 0 ? between(-70000, 70000) : between(-5, 645);
+      const int y = round % 3 == 0 ? between(-70000, 70000) : between(-5, 485);
+      const auto before = machine::Display().pixels;
+      PutImage(x, y, block.data(), block.size(), between(-2, 6));
+      const std::int64_t width = block.size() >= 4 ? (block[0] | block[1] << 8) + 1 : 0;
+      const std::int64_t height = block.size() >= 4 ? (block[2] | block[3] << 8) + 1 : 0;
+      const auto& after = machine::Display().pixels;
+      const bool changed = after != before;
+      drawn += changed;
+      for (std::size_t i = 0; changed && i < after.size(); ++i) {
+        if (after[i] == before[i]) continue;
+        const std::int64_t px = static_cast<std::int64_t>(i % ScreenWidth);
+        const std::int64_t py = static_cast<std::int64_t>(i / ScreenWidth);
+        ASSERT_TRUE(px >= x && px < x + width && py >= y && py < y + height) << round;
+      }
+
+      Bytes capture(static_cast<std::size_t>(between(0, 300)) + 8, 0xC3);
+      const std::size_t size = capture.size() - 8;
+      GetImage(between(-1000, 1000), between(-1000, 1000), between(-1000, 1000),
+               between(-1000, 1000), capture.data(), size);
+      for (std::size_t i = size; i < capture.size(); ++i) ASSERT_EQ(capture[i], 0xC3) << round;
+    }
+    EXPECT_GT(drawn, 10);  // the rounds did reach the screen
   });
 }
 

@@ -187,7 +187,9 @@ TEST_F(GraphLines, CircleIsASymmetricRoundOutline) {
       ASSERT_TRUE(lit.count({320 - dx, 240 + dy}) && lit.count({320 + dy, 240 + dx})) << r;
       EXPECT_LE(std::abs(std::hypot(dx, dy) - r), 1.0) << r << ": " << dx << "," << dy;
     }
-    if (r >= 2) EXPECT_EQ(Pixel(320, 240), 0) << r;
+    if (r >= 2) {
+      EXPECT_EQ(Pixel(320, 240), 0) << r;
+    }
   }
 }
 
@@ -213,8 +215,10 @@ TEST_F(GraphLines, CirclesHoldAFourWayFloodFill) {
       changedOutside += pixels[i] != 0 && (std::abs(x - cx) > r || std::abs(y - cy) > r);
     }
     ASSERT_EQ(changedOutside, 0) << r;
-    if (r >= 2) EXPECT_EQ(Pixel(cx, cy), 3) << r;
-    if (r >= 2) EXPECT_EQ(Pixel(cx + r - 1, cy), 3) << r;
+    if (r >= 2) {
+      EXPECT_EQ(Pixel(cx, cy), 3) << r;
+      EXPECT_EQ(Pixel(cx + r - 1, cy), 3) << r;
+    }
   }
 }
 
