@@ -234,10 +234,12 @@ TEST_F(WritersTest, AFailedWriteEndsTheRunAndLeavesTheOlderFileAsItWas) {
       {"bitmap, no such directory", WriteBitmap, "x_A.bmp", "MISSING", false, 3},
       {"image block, no such directory", WriteImageBlock, "x_A.64P", "MISSING", false, 3},
       {"bitmap, start directory is a file", WriteBitmap, "x_A.bmp", "PLAIN", false, 3},
+      {"bitmap, a folder holds the name", WriteBitmap, "x_A.bmp", "TAKEN", false, 5},
       {"bitmap, disk full", WriteBitmap, "x_A.bmp", "FULL1", true, 101},
       {"image block, disk full", WriteImageBlock, "x_A.64P", "FULL2", true, 101},
   };
   harness::WriteFile(dir.path() / "PLAIN", "not a directory");
+  harness::WriteFile(dir.path() / "TAKEN" / "x_A.bmp" / "KEEP", "kept");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path start = dir.path() / c.startDirectory;
@@ -262,6 +264,8 @@ TEST_F(WritersTest, AFailedWriteEndsTheRunAndLeavesTheOlderFileAsItWas) {
   }
   EXPECT_FALSE(fs::exists(dir.path() / "MISSING"));
   EXPECT_EQ(harness::ReadFile(dir.path() / "PLAIN"), "not a directory");
+  EXPECT_EQ(harness::ReadFile(dir.path() / "TAKEN" / "x_A.bmp" / "KEEP"), "kept");
+  EXPECT_EQ(DirectoryNames(dir.path() / "TAKEN"), std::vector<std::string>{"x_A.bmp"});
 }
 
 std::string Command(const std::string& command) {
