@@ -136,7 +136,7 @@ constexpr bool SmallGlyphsWellFormed() {
     const auto code = static_cast<unsigned char>(glyph.code);
     if (code < 32 || code > 126 || seen[code]) return false;
     seen[code] = true;
-    if (glyph.width < 1 || glyph.width > 5 || !StrokesWellFormed(glyph)) return false;
+    if (glyph.width < 1 || glyph.width > 6 || !StrokesWellFormed(glyph)) return false;
   }
   return true;
 }

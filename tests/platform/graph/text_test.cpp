@@ -445,6 +445,30 @@ TEST_F(SmallFontTest, HelpLinesFitTheTextAreaAndTheirRows) {
   });
 }
 
+// Page 1 draws "TEGELWIK.EXE" in yellow at (285, 366) over line 15: "PROGRAMMA " is 60 pixels
+// wide, so the caption lands exactly on the word and no grey of it shows.
+TEST_F(SmallFontTest, TheYellowCaptionCoversTheWordOfLineFifteen) {
+  Run([&] {
+    SetTextStyle(SmallFont, HorizDir, 4);
+    SetColor(7);
+    OutTextXY(225, 366, HelpLines[14]);
+    SetColor(14);
+    OutTextXY(285, 366, "TEGELWIK.EXE");
+    Box caption;
+    for (int y = 366; y < 378; ++y) {
+      for (int x = 225; x < 484; ++x) {
+        if (At(x, y) != 14) continue;
+        caption.x1 = std::min(caption.x1, x);
+        caption.x2 = std::max(caption.x2, x);
+      }
+    }
+    ASSERT_FALSE(caption.Empty());
+    for (int y = 366; y < 378; ++y) {
+      for (int x = caption.x1; x <= caption.x2; ++x) EXPECT_NE(At(x, y), 7) << x << "," << y;
+    }
+  });
+}
+
 // Leading spaces are blank room, not trimmed: line 17 starts 28 spaces in.
 TEST_F(SmallFontTest, LeadingSpacesAreKept) {
   Run([&] {
