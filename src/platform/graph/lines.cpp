@@ -16,12 +16,36 @@ constexpr std::int64_t LastColumn = ScreenWidth - 1;
 constexpr std::int64_t LastRow = ScreenHeight - 1;
 
 // Step i of a line whose minor axis moves `minor` while the major axis moves `major` lands
-// at minor offset round(i * minor / major), halves rounded up. Computed directly rather than
-// by accumulating an error term, so a line can start at its first visible step.
-std::int64_t MinorOffset(std::int64_t i, std::int64_t minor, std::int64_t major) {
-  if (major == 0) return 0;
-  const __int128 twice = static_cast<__int128>(2) * i * minor + major;
-  return static_cast<std::int64_t>(twice / (static_cast<__int128>(2) * major));
+// at minor offset round(i * minor / major), halves rounded up. The first visible step is
+// worked out directly, so a line can start there; the rest follow one step at a time.
+class MinorWalk {
+ public:
+  MinorWalk(std::int64_t i, std::int64_t minor, std::int64_t major) {
+    if (major == 0) return;
+    const __int128 twice = static_cast<__int128>(2) * i * minor + major;
+    denominator_ = 2 * major;
+    step_ = 2 * minor;
+    offset_ = static_cast<std::int64_t>(twice / denominator_);
+    rest_ = static_cast<std::int64_t>(twice % denominator_);
+  }
+  std::int64_t Offset() const { return offset_; }
+  void Next() {
+    rest_ += step_;  // minor <= major, so the offset moves at most one a step
+    if (rest_ >= denominator_) {
+      rest_ -= denominator_;
+      ++offset_;
+    }
+  }
+
+ private:
+  std::int64_t offset_ = 0;
+  std::int64_t rest_ = 0;
+  std::int64_t step_ = 0;
+  std::int64_t denominator_ = 1;
+};
+
+inline void PutInMode(std::uint8_t& pixel, int color, int mode) {
+  pixel = static_cast<std::uint8_t>(mode == XORPut ? (pixel ^ color) & 15 : color & 15);
 }
 
 // Plots a one-pixel line, both ends included, each pixel once. The endpoints are put in a
@@ -30,6 +54,7 @@ std::uint64_t DrawLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::i
                        int color, int mode) {
   const std::int64_t dx = x2 >= x1 ? x2 - x1 : x1 - x2;
   const std::int64_t dy = y2 >= y1 ? y2 - y1 : y1 - y2;
+  auto& pixels = machine::Display().pixels;
   std::uint64_t plotted = 0;
   if (dx >= dy) {
     if (x1 > x2) {
@@ -39,10 +64,11 @@ std::uint64_t DrawLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::i
     const std::int64_t sy = y2 >= y1 ? 1 : -1;
     const std::int64_t first = std::max<std::int64_t>(0, -x1);
     const std::int64_t last = std::min(dx, LastColumn - x1);
-    for (std::int64_t i = first; i <= last; ++i) {
-      const std::int64_t y = y1 + sy * MinorOffset(i, dy, dx);
+    MinorWalk walk(first, dy, dx);
+    for (std::int64_t i = first; i <= last; ++i, walk.Next()) {
+      const std::int64_t y = y1 + sy * walk.Offset();
       if (y < 0 || y > LastRow) continue;
-      PlotInMode(static_cast<int>(x1 + i), static_cast<int>(y), color, mode);
+      PutInMode(pixels[static_cast<std::size_t>(y * ScreenWidth + x1 + i)], color, mode);
       ++plotted;
     }
   } else {
@@ -53,13 +79,15 @@ std::uint64_t DrawLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::i
     const std::int64_t sx = x2 >= x1 ? 1 : -1;
     const std::int64_t first = std::max<std::int64_t>(0, -y1);
     const std::int64_t last = std::min(dy, LastRow - y1);
-    for (std::int64_t i = first; i <= last; ++i) {
-      const std::int64_t x = x1 + sx * MinorOffset(i, dx, dy);
+    MinorWalk walk(first, dx, dy);
+    for (std::int64_t i = first; i <= last; ++i, walk.Next()) {
+      const std::int64_t x = x1 + sx * walk.Offset();
       if (x < 0 || x > LastColumn) continue;
-      PlotInMode(static_cast<int>(x), static_cast<int>(y1 + i), color, mode);
+      PutInMode(pixels[static_cast<std::size_t>((y1 + i) * ScreenWidth + x)], color, mode);
       ++plotted;
     }
   }
+  if (plotted > 0) machine::MarkChanged();
   return plotted;
 }
 
