@@ -208,7 +208,7 @@ class GlyphPixels {
 constexpr bool GlyphBoxHoldsEverySize() {
   for (int size = 0; size <= MaxCharSize; ++size) {
     const Scale s = SmallScale(size);
-    if (s(4) >= GlyphBox || GlyphRow(s, 0) < 0 ||
+    if (s(5) >= GlyphBox || GlyphRow(s, 0) < 0 ||
         GlyphRow(s, small_font::DescenderBottom) >= GlyphBox) {
       return false;
     }
