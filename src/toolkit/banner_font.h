@@ -25,6 +25,10 @@ constexpr std::uint8_t BannerGlyphFor(char c) {
 template <std::size_t N>
 constexpr std::array<std::uint8_t, N - 1> BannerTitle(const char (&text)[N]) {
   std::array<std::uint8_t, N - 1> glyphs{};
-  for (std::size_t i = 0; i + 1 < N; ++i) glyphs[i] = BannerGlyphFor(text[i]);
+  for (std::size_t i = 0; i + 1 < N; ++i) {
+    glyphs[i] = BannerGlyphFor(text[i]);
+    // A character the font lacks would silently draw as a blank: refuse it where it is written.
+    if (glyphs[i] == 0 && text[i] != ' ') throw "the banner font has no glyph for this character";
+  }
   return glyphs;
 }
