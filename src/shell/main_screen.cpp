@@ -15,8 +15,9 @@ namespace {
 constexpr auto TitleGlyphs = BannerTitle("KORVANTIS V1.0");
 static_assert(TitleGlyphs.size() == 14);
 
-// One line under the screen, in SmallFont size 2; it has to end before the panel's edge.
-constexpr std::string_view Caption = "ICOON-VERGROTER";
+// One line under the screen, in SmallFont size 2; it has to end before the panel's edge. The
+// pixel put at (300, 285) after it lands in the gap after "2X", on the panel's own grey.
+constexpr std::string_view Caption = "2X VERGROTER";
 
 // One-character texts of the default font: a small centred dot and the lower half block.
 constexpr std::string_view SmallDot = "\xF9";
