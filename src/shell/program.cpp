@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
@@ -77,6 +78,7 @@ int RunProgram(Host& host) {
   RunEnd end(display);
   machine::Attach(display);
   runtime::ResetHeap();
+  IOResult();  // reading the I/O result clears it: no run inherits one left pending
   mouse_driver::ResetState();
   // The mouse module's record and state start out zero, as at a fresh program load.
   MouseRegisters = MouseRegistersType{};
