@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# How much of one core the program costs while it waits for the user, measured on a Release
+# build under Xvfb by the end-to-end kit's idle check.
+#
+#   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVANTIS_BENCH=ON
+#   cmake --build build-bench --target korvantis
+#   bench/idle_cpu.sh [SECONDS]        (default 10; KORVANTIS_BIN overrides the binary)
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+export KORVANTIS_BIN=${KORVANTIS_BIN:-$source_dir/build-bench/korvantis}
+export KORVANTIS_BUILD_DIR=${KORVANTIS_BUILD_DIR:-$(dirname "$KORVANTIS_BIN")}
+[ -x "$KORVANTIS_BIN" ] || { echo "no program at $KORVANTIS_BIN: build it first" >&2; exit 1; }
+exec "$source_dir/tests/e2e/idle_cpu.sh" "$@"
