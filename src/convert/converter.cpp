@@ -97,38 +97,59 @@ Converter::~Converter() {
   machine::Detach();
 }
 
-ConvertResult Converter::Convert(const fs::path& icon) {
-  ConvertResult result;
+PlannedIcon NamePlanner::Plan(const fs::path& input) {
+  PlannedIcon planned{input, {}, {}};
   std::error_code ec;
-  const fs::path path = fs::absolute(icon, ec);
-  std::ifstream in(path, std::ios::binary);
-  if (!in || fs::is_directory(path, ec)) {
-    result.error = std::string("cannot read: ") +
-                   (fs::is_directory(path, ec) ? "a folder" : std::strerror(errno));
-    return result;
-  }
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-  result.warning = IconWarning(bytes);
-
-  // The name the program would list the file under, and so the name it would save it under.
+  const fs::path path = fs::absolute(input, ec);
   auto [folder, fresh] = dosNames_.try_emplace(path.parent_path());
   if (fresh) {
     for (const dos::DosEntry& entry : dos::ListDosView(path.parent_path())) {
       folder->second.emplace(entry.hostName, entry.dosName);
     }
   }
+  // A name the DOS view does not list (a hidden file, say) is checked when it is read.
   const auto listed = folder->second.find(path.filename());
-  const std::string dosName = listed == folder->second.end() ? "" : listed->second;
-  if (dosName.empty() || !EndsInIco(dosName)) {
+  if (listed == folder->second.end()) return planned;
+  planned.dosName = listed->second;
+  if (!EndsInIco(planned.dosName)) {
+    planned.error = "its name does not end in .ico";
+    return planned;
+  }
+  const std::string baseName = planned.dosName.substr(0, planned.dosName.size() - 4);
+  const auto [owner, taken] = owners_.try_emplace(baseName, input);
+  if (!taken) {
+    planned.error = "would overwrite x_" + baseName + " written for " + owner->second.string();
+  }
+  return planned;
+}
+
+ConvertResult Converter::Convert(const fs::path& icon) {
+  return Convert(planner_.Plan(icon));
+}
+
+ConvertResult Converter::Convert(const PlannedIcon& icon) {
+  ConvertResult result;
+  std::error_code ec;
+  const fs::path path = fs::absolute(icon.input, ec);
+  std::ifstream in(path, std::ios::binary);
+  if (!in || fs::is_directory(path, ec)) {
+    result.error = std::string("cannot read: ") +
+                   (fs::is_directory(path, ec) ? "a folder" : std::strerror(errno));
+    return result;
+  }
+  if (!icon.error.empty()) {
+    result.error = icon.error;
+    return result;
+  }
+  if (icon.dosName.empty()) {
     result.error = "its name does not end in .ico";
     return result;
   }
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+  result.warning = IconWarning(bytes);
+  const std::string& dosName = icon.dosName;
   const std::string baseName = dosName.substr(0, dosName.size() - 4);
-  if (const auto first = written_.find(baseName); first != written_.end()) {
-    result.error = "would overwrite x_" + baseName + " written for " + first->second.string();
-    return result;
-  }
 
   if (options_.remap) {
     RemapToScreenColours(bytes);
@@ -145,7 +166,6 @@ ConvertResult Converter::Convert(const fs::path& icon) {
   } else {
     result.error = LoadAndWrite(path.parent_path(), dosName, baseName);
   }
-  if (result.error.empty()) written_.emplace(baseName, icon);
   return result;
 }
 

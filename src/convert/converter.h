@@ -15,6 +15,24 @@ struct ConvertResult {
   std::string error;    // empty on success
 };
 
+// An input with the name the program would give it, decided before anything is converted, so
+// that two inputs never write the same output, however the work is shared out.
+struct PlannedIcon {
+  std::filesystem::path input;  // as given
+  std::string dosName;          // as the program lists it, such as MYFAVO~1.ICO
+  std::string error;            // why it is not converted at all; empty when it is
+};
+
+class NamePlanner {
+ public:
+  PlannedIcon Plan(const std::filesystem::path& input);
+
+ private:
+  // The DOS names of each input folder, listed once: host name -> DOS name.
+  std::map<std::filesystem::path, std::map<std::filesystem::path, std::string>> dosNames_;
+  std::map<std::string, std::filesystem::path> owners_;  // base name -> the input that has it
+};
+
 class Converter {
  public:
   explicit Converter(ConvertOptions options);
@@ -22,6 +40,8 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
+  ConvertResult Convert(const PlannedIcon& icon);
+  // Plans and converts one input; names are planned across the calls of one converter.
   ConvertResult Convert(const std::filesystem::path& icon);
 
  private:
@@ -32,7 +52,5 @@ class Converter {
   ConvertOptions options_;
   std::filesystem::path startDirectory_;
   std::filesystem::path outDir_;
-  std::map<std::string, std::filesystem::path> written_;  // base name -> the input it came from
-  // The DOS names of each input folder, listed once: host name -> DOS name.
-  std::map<std::filesystem::path, std::map<std::filesystem::path, std::string>> dosNames_;
+  NamePlanner planner_;
 };

@@ -2,12 +2,14 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "convert/converter.h"
 #include "convert/icon_inputs.h"
+#include "convert/workers.h"
 
 #ifndef KORVANTIS_VERSION
 #define KORVANTIS_VERSION "unknown"
@@ -37,6 +39,10 @@ int main(int argc, char** argv) {
   app.add_flag("-r,--recursive", options.recursive, "descend into subfolders");
   app.add_option("-o,--out", outDir, "folder to write into")->capture_default_str();
   app.add_flag("-q,--quiet", quiet, "print nothing but errors");
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  int jobs = static_cast<int>(cores > 0 ? std::min(cores, 16L) : 1L);
+  app.add_option("-j,--jobs", jobs, "worker processes (default: one per core, at most 16)")
+      ->check(CLI::Range(1, 64));
 
   try {
     app.parse(argc, argv);
@@ -59,22 +65,27 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   std::filesystem::create_directories(options.outDir, ec);
-  Converter converter(options);
-  std::size_t done = 0;
-  for (const auto& input : inputs) {
-    const ConvertResult result = converter.Convert(input);
-    if (progress) std::cerr << "\r\033[K";
+  NamePlanner planner;
+  std::vector<PlannedIcon> planned;
+  for (const auto& input : inputs) planned.push_back(planner.Plan(input));
+  // A worker costs a process start: only worth it for a good handful of icons each.
+  const int workers = static_cast<int>(std::min<std::size_t>(
+      static_cast<std::size_t>(jobs), std::max<std::size_t>(1, inputs.size() / 16)));
+  const auto results = ConvertAll(planned, options, workers, [&](std::size_t done) {
+    if (progress) std::cerr << "\r\033[Kconverting " << done << "/" << inputs.size() << std::flush;
+  });
+  if (progress) std::cerr << "\r\033[K";
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const ConvertResult& result = results[i];
     if (!result.warning.empty() && !quiet) {
-      std::cerr << "korvantis-convert: warning: " << input.string() << ": " << result.warning
+      std::cerr << "korvantis-convert: warning: " << inputs[i].string() << ": " << result.warning
                 << "\n";
     }
     if (!result.error.empty()) {
-      std::cerr << "korvantis-convert: " << input.string() << ": " << result.error << "\n";
+      std::cerr << "korvantis-convert: " << inputs[i].string() << ": " << result.error << "\n";
       ++failures;
     }
-    ++done;
-    if (progress) std::cerr << "converting " << done << "/" << inputs.size() << std::flush;
   }
-  if (progress) std::cerr << "\r\033[K" << done << " icons done\n";
+  if (progress) std::cerr << inputs.size() << " icons done\n";
   return failures > 0 ? 1 : 0;
 }

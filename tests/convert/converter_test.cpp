@@ -237,8 +237,27 @@ TEST(ConverterCommand, AnUnwritableOutputFolderFailsEveryIcon) {
   EXPECT_NE(result.output.find("SUN.ICO: cannot write"), std::string::npos) << result.output;
 }
 
+TEST(ConverterCommand, WorkerProcessesWriteTheSameFilesAndReportInInputOrder) {
+  harness::TempDir work;
+  fs::copy(SamplesDir, work.path() / "in", fs::copy_options::recursive);
+  const auto one = RunConverter("--jobs 1 --out one in");
+  const auto four = RunConverter("--jobs 4 --recursive --out four in in/meer/kat.ico");
+  EXPECT_EQ(one.status, 0) << one.output;
+  EXPECT_EQ(four.status, 1) << four.output;  // kat.ico twice: the second is refused
+  EXPECT_NE(four.output.find("in/meer/kat.ico: would overwrite x_KAT"), std::string::npos)
+      << four.output;
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(work.path() / "one")) {
+    const fs::path other = work.path() / "four" / entry.path().filename();
+    EXPECT_EQ(harness::ReadFile(other), harness::ReadFile(entry.path())) << other;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 80);  // the 40 icons of the folder, two files each
+}
+
 TEST(ConverterCommand, BadUsageExitsWithTwo) {
-  for (const char* arguments : {"", "--format gif x.ico", "--rotate -1 x.ico", "--bogus x.ico"}) {
+  for (const char* arguments :
+       {"", "--format gif x.ico", "--rotate -1 x.ico", "--bogus x.ico", "--jobs 0 x.ico"}) {
     EXPECT_EQ(RunConverter(arguments).status, 2) << arguments;
   }
   EXPECT_EQ(RunConverter("--help").status, 0);
