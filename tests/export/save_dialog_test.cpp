@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,47 +12,22 @@
 #include "export/output_path.h"
 #include "harness/harness.h"
 #include "platform/graph/graph.h"
-#include "platform/machine.h"
-#include "platform/runtime.h"
 #include "toolkit/drawing.h"
 #include "toolkit/program_state.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using harness::At;
+using harness::Box;
+using harness::DirectoryNames;
 using harness::LeftAt;
+using harness::Pixels;
+using harness::Rendered;
 
 constexpr int ButtonY = 305;
 constexpr int BmpX = 215;
 constexpr int ExitX = 265;
 constexpr int BlockX = 315;
-
-struct Box {
-  int x1, y1, x2, y2;
-};
-
-std::vector<std::uint8_t> Pixels(const Frame& frame, const Box& b) {
-  std::vector<std::uint8_t> pixels;
-  for (int y = b.y1; y <= b.y2; ++y) {
-    for (int x = b.x1; x <= b.x2; ++x) pixels.push_back(frame.At(x, y));
-  }
-  return pixels;
-}
-
-// What the box looks like when draw runs on a fresh screen.
-std::vector<std::uint8_t> Rendered(const Box& b, const std::function<void()>& draw) {
-  HeadlessHost reference;
-  harness::RunOnMachine(reference, draw);
-  return Pixels(reference.LastFrame(), b);
-}
-
-std::vector<std::string> DirectoryNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class SaveDialogTest : public harness::MachineTest {
  protected:
@@ -66,39 +39,13 @@ class SaveDialogTest : public harness::MachineTest {
     SelectedName = "A.ICO";
   }
 
-  void WaitForPoll(int x, int y) {
-    host.HoldUntil(
-        At(x, y), [](const Frame& frame) { return frame.cursorShown; }, 60000);
-  }
-  // A left click held long enough to be seen, then the wait for the dialog's next poll.
-  void Click(int x, int y) {
-    host.Hold(LeftAt(x, y), 20);
-    WaitForPoll(x, y);
-  }
-  void Snapshot(Frame& into) {
-    host.Do([&into](const Frame& frame, std::uint64_t) { into = frame; });
-  }
-  void PressExit() { host.Hold(LeftAt(ExitX, ButtonY), 20).Hold(At(ExitX, ButtonY), 5000); }
-
   // Runs the dialog over a patterned screen with a picture in EnlargedArea. When it returns,
   // the screen is as it was, the name untouched, and every block it took is given back.
   std::optional<int> RunDialog() {
     const std::string name = SelectedName;
-    Frame before;
-    std::size_t heapAfter = 0;
-    const std::optional<int> code = Run([&] {
-      for (int y = 170; y <= 380; ++y) {
-        for (int x = 150; x <= 380; ++x) PutPixel(x, y, (x / 2 + y / 7) % 16);
-      }
-      before = machine::Display();
-      SaveDialog();
-      heapAfter = runtime::HeapInUse();
-    });
-    if (!code) {
-      EXPECT_EQ(Screen().pixels, before.pixels) << "the screen is not restored";
-      EXPECT_EQ(heapAfter, 0u);
-      EXPECT_EQ(SelectedName, name);
-    }
+    const std::optional<int> code = RunOverPattern(
+        {150, 170, 380, 380}, [](int x, int y) { return (x / 2 + y / 7) % 16; }, SaveDialog);
+    if (!code) EXPECT_EQ(SelectedName, name);
     return code;
   }
 
@@ -157,7 +104,7 @@ TEST_F(SaveDialogTest, BmpAnd64PWriteTheirFilesIntoTheStartDirectory) {
     Click(BmpX, ButtonY);
     Click(BlockX, ButtonY);
     Snapshot(written);
-    PressExit();
+    ClickToClose(ExitX, ButtonY);
     EXPECT_EQ(RunDialog(), std::nullopt);
     EXPECT_EQ(DirectoryNames(dir.path() / "OUT"), c.files);
     EXPECT_EQ(fs::file_size(dir.path() / "OUT" / c.files[1]), 2166u);
@@ -171,7 +118,7 @@ TEST_F(SaveDialogTest, TheDialogShowsItsScaleTwiceAndItsThreeButtons) {
   Frame open;
   WaitForPoll(ExitX, ButtonY);
   Snapshot(open);
-  PressExit();
+  ClickToClose(ExitX, ButtonY);
   EXPECT_EQ(RunDialog(), std::nullopt);
   harness::SaveScreenshot(open, "save_dialog_open");
 
@@ -229,7 +176,7 @@ TEST_F(SaveDialogTest, ClicksOnTheBoundsOrWithAnotherButtonDoNothing) {
   for (int x : {BmpX, ExitX, BlockX}) host.Hold(harness::RightAt(x, ButtonY), 200);
   WaitForPoll(ExitX, ButtonY);
   Snapshot(afterClicks);
-  PressExit();
+  ClickToClose(ExitX, ButtonY);
   EXPECT_EQ(RunDialog(), std::nullopt);
   EXPECT_EQ(afterClicks.pixels, open.pixels);
   EXPECT_TRUE(DirectoryNames(dir.path() / "OUT").empty());

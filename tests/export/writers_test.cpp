@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -27,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using harness::DirectoryNames;
 
 // A picture that is not doubled, so every pixel pair of a row differs from its neighbours;
 // the two pairs the file's first and last pixel bytes hold are set on purpose.
@@ -52,13 +50,6 @@ std::uint32_t Read32(const std::string& bytes, std::size_t at) {
 std::uint16_t Read16(const std::string& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) |
                                     static_cast<std::uint8_t>(bytes[at + 1]) << 8);
-}
-
-std::vector<std::string> DirectoryNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class WritersTest : public harness::MachineTest {
@@ -196,29 +187,6 @@ TEST_F(WritersTest, EachWriterFillsTheProgressBarInItsOwnTime) {
   }
 }
 
-// Lowers the largest file this process may write while it lives; a write past it fails with
-// EFBIG as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
 // A failed write ends the run with its I/O error; an older file keeps its bytes and no
 // temporary file is left behind.
 TEST_F(WritersTest, AFailedWriteEndsTheRunAndLeavesTheOlderFileAsItWas) {
@@ -248,7 +216,7 @@ TEST_F(WritersTest, AFailedWriteEndsTheRunAndLeavesTheOlderFileAsItWas) {
     testing::internal::CaptureStderr();
     const std::optional<int> code = Run([&c] {
       DrawEnlarged(Picture);
-      std::optional<FileSizeLimit> limit;
+      std::optional<harness::FileSizeLimit> limit;
       if (c.diskFull) limit.emplace(1000);
       c.write("A");
     });

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <system_error>
 
+#include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
@@ -117,6 +120,36 @@ std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::vector<std::string> DirectoryNames(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  getrlimit(RLIMIT_FSIZE, &saved_);
+  previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit lowered = saved_;
+  lowered.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &lowered);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  setrlimit(RLIMIT_FSIZE, &saved_);
+  std::signal(SIGXFSZ, previousHandler_);
+}
+
+// A result left pending would block every file operation of the next test.
+void FileTest::SetUp() {
+  IOResult();
+}
+void FileTest::TearDown() {
+  IOResult();
+}
+
 void SaveScreenshot(const Frame& frame, const std::string& name) {
   std::error_code error;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -125,6 +158,66 @@ void SaveScreenshot(const Frame& frame, const std::string& name) {
   std::filesystem::create_directories(folder, error);
   const std::filesystem::path file = folder / (name + ".png");
   if (!WriteFramePng(frame, file.string())) ADD_FAILURE() << "could not write " << file;
+}
+
+std::vector<std::uint8_t> Pixels(const Frame& frame, const Box& box) {
+  std::vector<std::uint8_t> pixels;
+  for (int y = box.y1; y <= box.y2; ++y) {
+    for (int x = box.x1; x <= box.x2; ++x) pixels.push_back(frame.At(x, y));
+  }
+  return pixels;
+}
+
+std::vector<std::uint8_t> Rendered(const Box& box, const std::function<void()>& draw) {
+  HeadlessHost reference;
+  RunOnMachine(reference, draw);
+  return Pixels(reference.LastFrame(), box);
+}
+
+std::string TestName(std::string_view name) {
+  std::string result(name);
+  for (char& ch : result) {
+    if (ch == ' ' || ch == ',') ch = '_';
+  }
+  return result;
+}
+
+void WaitForPoll(HeadlessHost& host, int x, int y, std::uint64_t limitMs) {
+  host.HoldUntil(
+      At(x, y), [](const Frame& frame) { return frame.cursorShown; }, limitMs);
+}
+
+void Snapshot(HeadlessHost& host, Frame& into) {
+  host.Do([&into](const Frame& frame, std::uint64_t) { into = frame; });
+}
+
+void MachineTest::Click(int x, int y) {
+  host.Hold(LeftAt(x, y), 20);
+  WaitForPoll(x, y);
+}
+
+void MachineTest::ClickToClose(int x, int y) {
+  host.Hold(LeftAt(x, y), 20).Hold(At(x, y), 5000);
+}
+
+std::optional<int> MachineTest::RunOverPattern(const Box& area,
+                                               const std::function<int(int, int)>& pattern,
+                                               const std::function<void()>& dialog) {
+  Frame before;
+  std::size_t heapAfter = 0;
+  const std::optional<int> code = Run([&] {
+    for (int y = area.y1; y <= area.y2; ++y) {
+      for (int x = area.x1; x <= area.x2; ++x) PutPixel(x, y, pattern(x, y));
+    }
+    before = machine::Display();
+    dialog();
+    heapAfter = runtime::HeapInUse();
+  });
+  if (!code) {
+    EXPECT_EQ(Screen().pixels, before.pixels) << "the screen is not restored";
+    EXPECT_EQ(heapAfter, 0u) << "a heap block was not given back";
+  }
+  return code;
 }
 
 }  // namespace harness

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,36 +12,19 @@
 #include "help/help_lines.h"
 #include "platform/graph/graph.h"
 #include "platform/machine.h"
-#include "platform/runtime.h"
 #include "toolkit/drawing.h"
 
 namespace {
 
-using harness::At;
 using harness::LeftAt;
+using harness::Pixels;
+using harness::Rendered;
 
 constexpr int ButtonY = 170;
 constexpr int ExitX = 237;
 constexpr int PascalX = 455;
 
-struct Box {
-  int x1, y1, x2, y2;
-};
-constexpr Box TextArea{218, 197, 483, 382};
-
-std::vector<std::uint8_t> Pixels(const Frame& frame, const Box& b) {
-  std::vector<std::uint8_t> pixels;
-  for (int y = b.y1; y <= b.y2; ++y) {
-    for (int x = b.x1; x <= b.x2; ++x) pixels.push_back(frame.At(x, y));
-  }
-  return pixels;
-}
-
-std::vector<std::uint8_t> Rendered(const Box& b, const std::function<void()>& draw) {
-  HeadlessHost reference;
-  harness::RunOnMachine(reference, draw);
-  return Pixels(reference.LastFrame(), b);
-}
+constexpr harness::Box TextArea{218, 197, 483, 382};
 
 struct TextLine {
   std::string_view text;
@@ -74,35 +56,13 @@ int LeftmostLit(const Frame& frame, int y) {
 
 class InfoPagesTest : public harness::MachineTest {
  protected:
-  void WaitForPoll(int x, int y) {
-    host.HoldUntil(
-        At(x, y), [](const Frame& frame) { return frame.cursorShown; }, 60000);
-  }
-  void Click(int x, int y) {
-    host.Hold(LeftAt(x, y), 20);
-    WaitForPoll(x, y);
-  }
-  void Snapshot(Frame& into) {
-    host.Do([&into](const Frame& frame, std::uint64_t) { into = frame; });
-  }
-  void PressExit() { host.Hold(LeftAt(ExitX, ButtonY), 20).Hold(At(ExitX, ButtonY), 5000); }
-
   // Runs the dialog over a patterned screen; when it closes, the screen is as it was and the
   // backing store is given back.
   void RunInfo() {
-    Frame before;
-    std::size_t heapAfter = 1;
-    EXPECT_EQ(Run([&] {
-                for (int y = 140; y <= 410; ++y) {
-                  for (int x = 190; x <= 510; ++x) PutPixel(x, y, (x / 4 + y / 3) % 16);
-                }
-                before = machine::Display();
-                ShowInfo();
-                heapAfter = runtime::HeapInUse();
-              }),
-              std::nullopt);
-    EXPECT_EQ(Screen().pixels, before.pixels) << "the screen is not restored";
-    EXPECT_EQ(heapAfter, 0u);
+    EXPECT_EQ(
+        RunOverPattern(
+            {190, 140, 510, 410}, [](int x, int y) { return (x / 4 + y / 3) % 16; }, ShowInfo),
+        std::nullopt);
   }
 };
 
@@ -134,7 +94,7 @@ TEST_F(InfoPagesTest, PageOneThenPageTwoOnEveryPressOfPascal) {
   Snapshot(page2);
   Click(PascalX, ButtonY);
   Snapshot(page2Again);
-  PressExit();
+  ClickToClose(ExitX, ButtonY);
   RunInfo();
   harness::SaveScreenshot(page1, "info_page1");
   harness::SaveScreenshot(page2, "info_page2");
@@ -162,7 +122,7 @@ TEST_F(InfoPagesTest, LeadingSpacesAreDrawnAsBlankSpace) {
   WaitForPoll(PascalX, ButtonY);
   Click(PascalX, ButtonY);
   Snapshot(page2);
-  PressExit();
+  ClickToClose(ExitX, ButtonY);
   RunInfo();
   ASSERT_EQ(HelpLines[16].substr(0, 29), std::string(28, ' ') + "{");
   HeadlessHost reference;
@@ -192,7 +152,7 @@ TEST_F(InfoPagesTest, ClicksOnTheBoundsOrWithAnotherButtonDoNothing) {
   host.Hold(harness::RightAt(PascalX, ButtonY), 200);
   WaitForPoll(ExitX, ButtonY);
   Snapshot(afterClicks);
-  PressExit();
+  ClickToClose(ExitX, ButtonY);
   RunInfo();
   EXPECT_EQ(afterClicks.pixels, open.pixels);
 }

@@ -23,7 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using harness::At;
+using harness::Box;
 using harness::LeftAt;
+using harness::Pixels;
+using harness::Rendered;
+using harness::Snapshot;
 
 // Where the pointer goes: the middle of window row r, and the three buttons.
 constexpr int ListX = 200;
@@ -35,29 +39,11 @@ constexpr int UpY = 160;
 constexpr int ExitY = 260;
 constexpr int DownY = 375;
 
-struct Box {
-  int x1, y1, x2, y2;
-};
 constexpr Box Strip{152, 124, 288, 138};
 constexpr Box ListArea{154, 147, 263, 386};
 Box RowText(int r) {
   const int y = 153 + 13 * (r - 1);
   return {160, y, 260, y + 7};
-}
-
-std::vector<std::uint8_t> Pixels(const Frame& frame, const Box& b) {
-  std::vector<std::uint8_t> pixels;
-  for (int y = b.y1; y <= b.y2; ++y) {
-    for (int x = b.x1; x <= b.x2; ++x) pixels.push_back(frame.At(x, y));
-  }
-  return pixels;
-}
-
-// What the box looks like when draw runs on a fresh screen.
-std::vector<std::uint8_t> Rendered(const Box& b, const std::function<void()>& draw) {
-  HeadlessHost reference;
-  harness::RunOnMachine(reference, draw);
-  return Pixels(reference.LastFrame(), b);
 }
 
 std::vector<std::uint8_t> ExpectedRow(int r, const std::string& name, int colour) {
@@ -91,14 +77,10 @@ void Press(HeadlessHost& host, int x, int y, std::function<bool()> done) {
 void PressRowUntilSelected(HeadlessHost& host, int r, const std::string& name) {
   Press(host, ListX, RowY(r), [name] { return SelectedName == name; });
 }
-// Waits at (x, y) until the dialog polls the pointer. Every script starts so: the dialog's move
-// of the pointer holds for the step under way, and this step absorbs it.
+// Waits at (x, y) until the dialog polls the pointer, within 20 s. Every script starts so: the
+// dialog's move of the pointer holds for the step under way, and this step absorbs it.
 void WaitOpen(HeadlessHost& host, int x, int y) {
-  host.HoldUntil(
-      At(x, y), [](const Frame& frame) { return frame.cursorShown; }, 20000);
-}
-void Snapshot(HeadlessHost& host, Frame& into) {
-  host.Do([&into](const Frame& frame, std::uint64_t) { into = frame; });
+  harness::WaitForPoll(host, x, y, 20000);
 }
 
 // Runs the chooser until the script ends, and returns the screen with the dialog still on it.

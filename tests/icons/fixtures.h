@@ -80,6 +80,10 @@ inline int PreviewX(int x) {
 inline int PreviewY(int y) {
   return 148 + y;
 }
+// Whether screen pixel (x, y) lies in EnlargedArea, where the icon shows doubled.
+inline bool InEnlargedArea(int x, int y) {
+  return x >= 276 && x <= 339 && y >= 182 && y <= 245;
+}
 
 // Empty files (or folders, for names ending in "/") in directory.
 inline void MakeEntries(const std::filesystem::path& directory,

@@ -13,41 +13,23 @@
 #include "harness/harness.h"
 #include "icons/directory_listing.h"
 #include "platform/graph/graph.h"
-#include "platform/machine.h"
-#include "platform/runtime.h"
 #include "toolkit/drawing.h"
 #include "toolkit/program_state.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using harness::At;
+using harness::Box;
 using harness::LeftAt;
+using harness::Pixels;
+using harness::Rendered;
 
-struct Box {
-  int x1, y1, x2, y2;
-};
 constexpr Box GridArea{118, 197, 483, 402};
 constexpr Box PagingButton{385, 158, 435, 183};
 constexpr Box ExitButton{440, 158, 490, 183};
 constexpr int NextX = 410;
 constexpr int ExitX = 465;
 constexpr int ButtonY = 170;
-
-std::vector<std::uint8_t> Pixels(const Frame& frame, const Box& b) {
-  std::vector<std::uint8_t> pixels;
-  for (int y = b.y1; y <= b.y2; ++y) {
-    for (int x = b.x1; x <= b.x2; ++x) pixels.push_back(frame.At(x, y));
-  }
-  return pixels;
-}
-
-// What the box looks like when draw runs on a fresh screen.
-std::vector<std::uint8_t> Rendered(const Box& b, const std::function<void()>& draw) {
-  HeadlessHost reference;
-  harness::RunOnMachine(reference, draw);
-  return Pixels(reference.LastFrame(), b);
-}
 
 std::vector<std::uint8_t> RaisedButton(const Box& b, const char* label, int labelColour) {
   return Rendered(b, [&] {
@@ -132,38 +114,13 @@ void ExpectGridEmptyBeyond(const Frame& frame, int count) {
 
 class GalleryTest : public harness::MachineTest {
  protected:
-  // Waits until the dialog polls the pointer, with the pointer at (x, y).
-  void WaitForPoll(int x, int y) {
-    host.HoldUntil(
-        At(x, y), [](const Frame& frame) { return frame.cursorShown; }, 60000);
-  }
-  // A left click held long enough to be seen, then the wait for the next poll.
-  void Click(int x, int y) {
-    host.Hold(LeftAt(x, y), 20);
-    WaitForPoll(x, y);
-  }
-  void Snapshot(Frame& into) {
-    host.Do([&into](const Frame& frame, std::uint64_t) { into = frame; });
-  }
-  void PressExit() { host.Hold(LeftAt(ExitX, ButtonY), 20).Hold(At(ExitX, ButtonY), 5000); }
-
   // Runs the gallery over a patterned screen. When it closes, everything it covered and both
   // picture areas are as they were, the backing store is given back and SelectedName is untouched.
   std::optional<int> RunGallery() {
     SelectedName = "KEEP.ICO";
-    Frame before;
-    std::size_t heapAfter = 1;
-    const std::optional<int> code = Run([&] {
-      for (int y = 100; y <= 440; ++y) {
-        for (int x = 80; x <= 520; ++x) PutPixel(x, y, (x / 3 + y / 5) % 16);
-      }
-      before = machine::Display();
-      ShowGallery();
-      heapAfter = runtime::HeapInUse();
-    });
+    const std::optional<int> code = RunOverPattern(
+        {80, 100, 520, 440}, [](int x, int y) { return (x / 3 + y / 5) % 16; }, ShowGallery);
     if (!code) {
-      EXPECT_EQ(Screen().pixels, before.pixels) << "the screen is not restored";
-      EXPECT_EQ(heapAfter, 0u);
       EXPECT_EQ(SelectedName, "KEEP.ICO");
       EXPECT_EQ(ListExtension, "ICO");
     }
@@ -179,7 +136,7 @@ TEST_F(GalleryTest, WithoutIconsTheGridStaysEmptyAndOnlyExitReacts) {
   WaitForPoll(NextX, ButtonY);
   Click(NextX, ButtonY);  // the blank paging button does nothing
   Snapshot(open);
-  PressExit();
+  ClickToClose(ExitX, ButtonY);
   EXPECT_EQ(RunGallery(), std::nullopt);
   harness::SaveScreenshot(open, "gallery_empty");
   EXPECT_EQ(NameCount, 1);
@@ -193,7 +150,7 @@ TEST_F(GalleryTest, OneIconHasItsFrameItsPixelsAndItsNameWithoutTheExtension) {
   Frame open;
   WaitForPoll(ExitX, ButtonY);
   Snapshot(open);
-  PressExit();
+  ClickToClose(ExitX, ButtonY);
   EXPECT_EQ(RunGallery(), std::nullopt);
   harness::SaveScreenshot(open, "gallery_one");
   EXPECT_EQ(open.At(124, 202), 8);  // the frame's corners
@@ -208,7 +165,7 @@ TEST_F(GalleryTest, ThumbnailsFillRowsLeftToRightAndTheNinthStartsRowTwo) {
   Frame open;
   WaitForPoll(ExitX, ButtonY);
   Snapshot(open);
-  PressExit();
+  ClickToClose(ExitX, ButtonY);
   EXPECT_EQ(RunGallery(), std::nullopt);
   for (int n = 1; n <= 9; ++n) {
     ExpectThumbnail(
@@ -228,7 +185,7 @@ TEST_F(GalleryTest, AFullPageWaitsForNextWhichClearsTheGridEvenWhenNothingFollow
   Snapshot(full);
   Click(NextX, ButtonY);
   Snapshot(after);
-  PressExit();
+  ClickToClose(ExitX, ButtonY);
   EXPECT_EQ(RunGallery(), std::nullopt);
   harness::SaveScreenshot(full, "gallery_full_page");
   for (int n = 1; n <= 32; ++n) {
@@ -246,7 +203,7 @@ TEST_F(GalleryTest, TheThirtyThirdIconOpensThePageAtTheFirstCell) {
   WaitForPoll(NextX, ButtonY);
   Click(NextX, ButtonY);
   Snapshot(second);
-  PressExit();
+  ClickToClose(ExitX, ButtonY);
   EXPECT_EQ(RunGallery(), std::nullopt);
   harness::SaveScreenshot(second, "gallery_second_page");
   ExpectThumbnail(
@@ -263,7 +220,7 @@ TEST_F(GalleryTest, EachByteIsTwoPixelsAndAShortFileReadsOnAsCharacter26) {
   Frame open;
   WaitForPoll(ExitX, ButtonY);
   Snapshot(open);
-  PressExit();
+  ClickToClose(ExitX, ButtonY);
   EXPECT_EQ(RunGallery(), std::nullopt);
   ExpectThumbnail(
       open, 0,
@@ -291,7 +248,7 @@ TEST_F(GalleryTest, ClicksOnTheBoundsOrWithAnotherButtonDoNothing) {
   host.Hold(harness::RightAt(ExitX, ButtonY), 200);
   WaitForPoll(ExitX, ButtonY);
   Snapshot(afterClicks);
-  PressExit();  // at the page-full wait: closes at once
+  ClickToClose(ExitX, ButtonY);  // at the page-full wait: closes at once
   EXPECT_EQ(RunGallery(), std::nullopt);
   EXPECT_EQ(afterClicks.pixels, full.pixels);
 }

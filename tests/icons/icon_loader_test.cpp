@@ -20,12 +20,7 @@ namespace {
 using harness::At;
 
 // The working area that the loader clears and draws in.
-constexpr int AreaX1 = 168, AreaY1 = 132, AreaX2 = 353, AreaY2 = 257;
-
-bool InEnlargedArea(int x, int y) {
-  return x >= EnlargedArea.x1 && x <= EnlargedArea.x2 && y >= EnlargedArea.y1 &&
-         y <= EnlargedArea.y2;
-}
+constexpr harness::Box WorkingArea{168, 132, 353, 257};
 
 std::string WithByte(std::string bytes, std::size_t offset, std::uint8_t value) {
   bytes[offset] = static_cast<char>(value);
@@ -43,12 +38,8 @@ class IconLoaderTest : public harness::MachineTest {
     harness::WriteFile(dir.path() / "TEST.ICO", bytes);
     HeadlessHost script;
     EXPECT_EQ(harness::RunOnMachine(script, [] { LoadIcon(); }), std::nullopt);
-    std::vector<std::uint8_t> area;
-    for (int y = AreaY1; y <= AreaY2; ++y) {
-      for (int x = AreaX1; x <= AreaX2; ++x) area.push_back(script.LastFrame().At(x, y));
-    }
     last = std::make_unique<Frame>(script.LastFrame());
-    return area;
+    return harness::Pixels(*last, WorkingArea);
   }
 
   // Preview pixel (x, y) comes from the bitmap byte of row 31 - y, high nibble on the left;
@@ -166,7 +157,7 @@ TEST_F(IconLoaderTest, TheSweepLeavesNothingButTheBlocks) {
   EXPECT_EQ(writeMode, CopyPut);
   for (int y = 0; y < ScreenHeight; ++y) {
     for (int x = 0; x < ScreenWidth; ++x) {
-      if (InEnlargedArea(x, y)) {
+      if (fixtures::InEnlargedArea(x, y)) {
         ASSERT_EQ(Pixel(x, y), fixtures::Varied((x - 276) / 2, (y - 182) / 2)) << x << "," << y;
       } else {
         ASSERT_EQ(Pixel(x, y), beforeSweep->At(x, y)) << x << "," << y;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "fixtures.h"
 #include "harness/harness.h"
 #include "platform/graph/graph.h"
 #include "platform/machine.h"
@@ -29,14 +30,6 @@ void DrawPreview(const std::function<int(int u, int v)>& colour) {
   for (int v = 0; v < 32; ++v) {
     for (int u = 0; u < 32; ++u) PutPixel(182 + u, 148 + v, colour(u, v));
   }
-}
-
-int Varied(int u, int v) {
-  return (u * 7 + v * 3 + u * v) & 15;
-}
-
-bool InEnlarged(int x, int y) {
-  return x >= 276 && x <= 339 && y >= 182 && y <= 245;
 }
 
 // Every 2 x 2 block of EnlargedArea holds the colour of its source pixel in PreviewArea.
@@ -101,7 +94,7 @@ TEST_F(RotateMirrorTest, ALitPixelFollowsItsPathAndTheEnlargedPictureFollowsIt) 
 
 TEST_F(RotateMirrorTest, APictureTurnsAndMirrorsPixelForPixelAndComesBack) {
   EXPECT_EQ(Run([] {
-              DrawPreview(Varied);
+              DrawPreview(fixtures::Varied);
               const Picture original = ReadPreview();
 
               RotateIcon();
@@ -140,7 +133,7 @@ TEST_F(RotateMirrorTest, OnlyTheTwoAreasChangeAndAOneColourPictureStaysAsItIs) {
                 const Frame& after = machine::Display();
                 for (int y = 0; y < ScreenHeight; ++y) {
                   for (int x = 0; x < ScreenWidth; ++x) {
-                    if (InEnlarged(x, y)) {
+                    if (fixtures::InEnlargedArea(x, y)) {
                       ASSERT_EQ(after.At(x, y), 9) << x << "," << y;
                     } else {
                       ASSERT_EQ(after.At(x, y), before.At(x, y)) << x << "," << y;

@@ -205,13 +205,7 @@ TEST_P(BrokenLogo, IsDrawnWholeOrSkippedQuietly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainScreen, BrokenLogo, ::testing::ValuesIn(LogoCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name) {
-                             if (ch == ' ' || ch == ',') ch = '_';
-                           }
-                           return name;
-                         });
+                         [](const auto& info) { return harness::TestName(info.param.name); });
 
 // The logo that ships in samples/ is one whole block that fits right of the panel and below
 // the ornaments, and the screen shows it exactly.

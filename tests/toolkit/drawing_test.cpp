@@ -72,13 +72,7 @@ TEST_P(ButtonLabel, SitsWhereItsRoundedCentreSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, ButtonLabel, ::testing::ValuesIn(LabelCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name) {
-                             if (ch == ' ') ch = '_';
-                           }
-                           return name;
-                         });
+                         [](const auto& info) { return harness::TestName(info.param.name); });
 
 class DrawingTest : public MachineTest {};
 

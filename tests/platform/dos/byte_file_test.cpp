@@ -1,10 +1,8 @@
 // Files of bytes: reading through DOS names, and writing that either replaces the target with
 // the whole new file or leaves it exactly as it was.
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,49 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What a directory holds, hidden names included: a temporary file left behind shows here.
-std::vector<std::string> HostNames(const fs::path& directory = ".") {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using harness::DirectoryNames;
 
 void Write(ByteFile& file, const std::string& bytes) {
   file.BlockWrite(bytes.data(), static_cast<std::uint16_t>(bytes.size()));
 }
 
-// Lets this process write at most limit bytes into any file while it lives; a write beyond
-// fails with EFBIG instead of raising SIGXFSZ. Root is bound by it too.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
-class ByteFileTest : public ::testing::Test {
- protected:
-  void SetUp() override { IOResult(); }
-  void TearDown() override { IOResult(); }
-  harness::TempDir dir;
-};
+class ByteFileTest : public harness::FileTest {};
 
 TEST_F(ByteFileTest, ReadsAFileThroughItsDosName) {
   std::string bytes;
@@ -159,7 +121,7 @@ TEST_F(ByteFileTest, RewriteReplacesTheFileWholeAndShowsNoTemporaryFile) {
   EXPECT_EQ(IOResult(), 0);
   EXPECT_EQ(harness::ReadFile("x_FLOWER.bmp"), "new one");
   EXPECT_EQ(harness::ReadFile("X_FLOWER.BMP"), "another file");  // the name is taken as given
-  EXPECT_EQ(HostNames(), (std::vector<std::string>{"X_FLOWER.BMP", "x_FLOWER.bmp"}));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"X_FLOWER.BMP", "x_FLOWER.bmp"}));
   EXPECT_EQ(fs::status("x_FLOWER.bmp").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                 fs::perms::others_read);
@@ -175,7 +137,7 @@ TEST_F(ByteFileTest, WritesGoWhereThePathSays) {
   file.Close();
   EXPECT_EQ(IOResult(), 0);
   EXPECT_EQ(harness::ReadFile(path), "block");
-  EXPECT_EQ(HostNames("Start Folder"), (std::vector<std::string>{"x_A.64P"}));
+  EXPECT_EQ(DirectoryNames("Start Folder"), (std::vector<std::string>{"x_A.64P"}));
 }
 
 TEST_F(ByteFileTest, RewriteFailuresCreateNothing) {
@@ -200,7 +162,7 @@ TEST_F(ByteFileTest, RewriteFailuresCreateNothing) {
     file.Close();
     EXPECT_NE(IOResult(), 0) << "nothing open to write: " << c.name;
   }
-  EXPECT_EQ(HostNames(), (std::vector<std::string>{"plain", "taken"}));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"plain", "taken"}));
   EXPECT_TRUE(fs::is_empty("taken"));
 }
 
@@ -211,7 +173,7 @@ TEST_F(ByteFileTest, AFullDiskStopsTheProgramAndKeepsTheOldFile) {
     file.Assign("x_A.bmp");
     file.Rewrite(1);
     CheckIO();
-    FileSizeLimit limit(100);
+    harness::FileSizeLimit limit(100);
     std::string header(118, 'H');
     Write(file, header);
     CheckIO();
@@ -224,7 +186,7 @@ TEST_F(ByteFileTest, AFullDiskStopsTheProgramAndKeepsTheOldFile) {
     EXPECT_EQ(exit.message, "Runtime error 101 at Close x_A.bmp");
   }
   EXPECT_EQ(harness::ReadFile("x_A.bmp"), "old");
-  EXPECT_EQ(HostNames(), (std::vector<std::string>{"x_A.bmp"}));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"x_A.bmp"}));
 }
 
 TEST_F(ByteFileTest, AFailedWriteIsNeverCommittedEvenWhenItsResultWasTaken) {
@@ -233,7 +195,7 @@ TEST_F(ByteFileTest, AFailedWriteIsNeverCommittedEvenWhenItsResultWasTaken) {
   file.Assign("x_A.bmp");
   file.Rewrite(1);
   {
-    FileSizeLimit limit(10);
+    harness::FileSizeLimit limit(10);
     Write(file, std::string(9000, 'x'));  // more than one block, so the write reaches the disk
   }
   EXPECT_EQ(IOResult(), DiskWriteError);
@@ -241,7 +203,7 @@ TEST_F(ByteFileTest, AFailedWriteIsNeverCommittedEvenWhenItsResultWasTaken) {
   file.Close();
   EXPECT_EQ(IOResult(), DiskWriteError);
   EXPECT_EQ(harness::ReadFile("x_A.bmp"), "old");
-  EXPECT_EQ(HostNames(), (std::vector<std::string>{"x_A.bmp"}));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"x_A.bmp"}));
 }
 
 TEST_F(ByteFileTest, AnAbandonedWriteLeavesTheOldFileAndNoTrace) {
@@ -262,7 +224,7 @@ TEST_F(ByteFileTest, AnAbandonedWriteLeavesTheOldFileAndNoTrace) {
   }
   EXPECT_EQ(IOResult(), 0);
   EXPECT_EQ(harness::ReadFile("x_A.bmp"), "old");
-  EXPECT_EQ(HostNames(), (std::vector<std::string>{"x_A.bmp"}));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"x_A.bmp"}));
 }
 
 TEST_F(ByteFileTest, ARewriteAgainReplacesTheFirst) {
@@ -276,7 +238,7 @@ TEST_F(ByteFileTest, ARewriteAgainReplacesTheFirst) {
     ASSERT_EQ(IOResult(), 0);
     EXPECT_EQ(harness::ReadFile("x_A.64P"), content);
   }
-  EXPECT_EQ(HostNames(), (std::vector<std::string>{"x_A.64P"}));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"x_A.64P"}));
 }
 
 TEST_F(ByteFileTest, OperationsOnAFileNotOpen) {

@@ -11,15 +11,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CurrentDirTest : public ::testing::Test {
+class CurrentDirTest : public harness::FileTest {
  protected:
   void SetUp() override {
-    IOResult();
+    FileTest::SetUp();
     fs::create_directory("sub");
     fs::create_directory("Photo Album 2024");
     harness::WriteFile("flower.ico", "icon");
   }
-  harness::TempDir dir;
 };
 
 TEST_F(CurrentDirTest, TryChDirCases) {

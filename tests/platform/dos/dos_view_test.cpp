@@ -87,11 +87,7 @@ std::vector<std::string> Search(std::string_view pattern, std::uint8_t attr = Di
   return names;
 }
 
-class DosViewTest : public ::testing::Test {
- protected:
-  void SetUp() override { IOResult(); }
-  harness::TempDir dir;
-};
+class DosViewTest : public harness::FileTest {};
 
 TEST_F(DosViewTest, ShowsEveryNameAsItsDosNameSortedAfterTheOwnEntries) {
   BuildMessyDirectory();

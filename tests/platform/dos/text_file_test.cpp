@@ -13,12 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TextFileTest : public ::testing::Test {
- protected:
-  void SetUp() override { IOResult(); }
-  void TearDown() override { IOResult(); }
-  harness::TempDir dir;
-};
+class TextFileTest : public harness::FileTest {};
 
 TEST_F(TextFileTest, BytesComeAsTheyAreThenTwentySixForEver) {
   // Line ends and 26 inside the file are ordinary bytes, and the file crosses the buffer.
