@@ -48,6 +48,26 @@ inline void PutInMode(std::uint8_t& pixel, int color, int mode) {
   pixel = static_cast<std::uint8_t>(mode == XORPut ? (pixel ^ color) & 15 : color & 15);
 }
 
+// The same walk for a line whose ends both lie on the screen, as nearly every line the program
+// draws: a pointer steps along the major axis and across when the minor offset moves.
+template <bool Xor>
+std::uint64_t WalkOnScreen(std::uint8_t* pixel, std::int64_t major, std::int64_t minor,
+                           std::ptrdiff_t majorStep, std::ptrdiff_t minorStep, int color) {
+  const auto c = static_cast<std::uint8_t>(color & 15);
+  std::int64_t rest = major;  // step 0 of MinorWalk: offset 0, rest `major`
+  for (std::int64_t i = 0;;) {
+    *pixel = Xor ? static_cast<std::uint8_t>((*pixel ^ c) & 15) : c;
+    if (++i > major) break;
+    pixel += majorStep;
+    rest += 2 * minor;
+    if (rest >= 2 * major) {
+      rest -= 2 * major;
+      pixel += minorStep;
+    }
+  }
+  return static_cast<std::uint64_t>(major + 1);
+}
+
 // Plots a one-pixel line, both ends included, each pixel once. The endpoints are put in a
 // fixed order first, so a line drawn from either end covers the same pixels.
 std::uint64_t DrawLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -56,6 +76,25 @@ std::uint64_t DrawLine(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::i
   const std::int64_t dy = y2 >= y1 ? y2 - y1 : y1 - y2;
   auto& pixels = machine::Display().pixels;
   std::uint64_t plotted = 0;
+  const auto onScreen = [](std::int64_t x, std::int64_t y) {
+    return x >= 0 && x <= LastColumn && y >= 0 && y <= LastRow;
+  };
+  if (onScreen(x1, y1) && onScreen(x2, y2)) {
+    if (dx >= dy ? x1 > x2 : y1 > y2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    std::uint8_t* start = &pixels[static_cast<std::size_t>(y1 * ScreenWidth + x1)];
+    const std::ptrdiff_t across =
+        dx >= dy ? (y2 >= y1 ? ScreenWidth : -ScreenWidth) : (x2 >= x1 ? 1 : -1);
+    const std::ptrdiff_t along = dx >= dy ? 1 : ScreenWidth;
+    const std::int64_t major = std::max(dx, dy);
+    const std::int64_t minor = std::min(dx, dy);
+    plotted = mode == XORPut ? WalkOnScreen<true>(start, major, minor, along, across, color)
+                             : WalkOnScreen<false>(start, major, minor, along, across, color);
+    machine::MarkChanged();
+    return plotted;
+  }
   if (dx >= dy) {
     if (x1 > x2) {
       std::swap(x1, x2);
