@@ -220,4 +220,13 @@ std::optional<int> MachineTest::RunOverPattern(const Box& area,
   return code;
 }
 
+bool FarewellPromptShown(const Frame& frame) {
+  for (int y = 260; y <= 270; ++y) {
+    for (int x = 85; x <= 300; ++x) {
+      if (frame.At(x, y) == 7) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace harness

@@ -128,4 +128,8 @@ class MachineTest : public ::testing::Test {
                                     const std::function<void()>& dialog);
 };
 
+// Whether the farewell has asked for the right button: its prompt is the only text in colour 7
+// on the switched-off screen.
+bool FarewellPromptShown(const Frame& frame);
+
 }  // namespace harness

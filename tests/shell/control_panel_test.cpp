@@ -10,11 +10,12 @@
 
 #include "harness/harness.h"
 #include "platform/graph/graph.h"
-#include "platform/machine.h"
 #include "platform/headless/headless_host.h"
+#include "platform/machine.h"
 #include "toolkit/program_state.h"
 
 using harness::At;
+using harness::FarewellPromptShown;
 using harness::LeftAt;
 using harness::RightAt;
 
@@ -39,16 +40,6 @@ int CentreY(const Rect& r) {
 // A pressed button's bevel corner takes the face colour + 8; a raised one's is black.
 bool DrawnPressed(const Frame& f, const Rect& r, int face) {
   return f.At(r.x1 + 5, r.y1 + 5) == ((face + 8) & 15);
-}
-
-// The farewell's prompt is the only text in colour 7 on the switched-off screen.
-bool FarewellPromptShown(const Frame& frame) {
-  for (int y = 260; y <= 270; ++y) {
-    for (int x = 85; x <= 300; ++x) {
-      if (frame.At(x, y) == 7) return true;
-    }
-  }
-  return false;
 }
 
 // A script that knows the time: holds a state for ms while observe sees every frame.

@@ -7,10 +7,11 @@
 
 #include "harness/harness.h"
 #include "platform/graph/graph.h"
-#include "platform/machine.h"
 #include "platform/headless/headless_host.h"
+#include "platform/machine.h"
 
 using harness::At;
+using harness::FarewellPromptShown;
 using harness::LeftAt;
 using harness::RightAt;
 
@@ -28,15 +29,6 @@ constexpr std::array<Sweep, 3> Sweeps{{
 
 bool Inside(const Sweep& s, int x, int y) {
   return x >= s.x1 && x <= s.x2 && y >= s.y1 && y <= s.y2;
-}
-
-bool FarewellPromptShown(const Frame& frame) {
-  for (int y = 260; y <= 270; ++y) {
-    for (int x = 85; x <= 300; ++x) {
-      if (frame.At(x, y) == 7) return true;
-    }
-  }
-  return false;
 }
 
 // Pixels of colour 1 and 9 put on the screen before the farewell, where its text leaves blanks

@@ -24,22 +24,13 @@
 
 namespace fs = std::filesystem;
 using harness::At;
+using harness::FarewellPromptShown;
 using harness::LeftAt;
 using harness::RightAt;
 
 namespace {
 
 constexpr const char* NoDriverLine = ">>>FOUT: Muis-driver niet gevonden. Terug naar DOS.\n";
-
-// The farewell's prompt is the only text in colour 7 on the switched-off screen.
-bool FarewellPromptShown(const Frame& frame) {
-  for (int y = 260; y <= 270; ++y) {
-    for (int x = 85; x <= 300; ++x) {
-      if (frame.At(x, y) == 7) return true;
-    }
-  }
-  return false;
-}
 
 // A whole run: the attract prompt ended with the right button, "EXIT" on the switched-off
 // console, then the right button once the farewell asks for it. midRun runs during the prompt.
