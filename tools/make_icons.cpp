@@ -1,5 +1,5 @@
-// Turns the sample art (tools/icon_art) (32 rows of 32 hex digits, one colour number a pixel) into 766-byte
-// Windows icon files, as listed in the art folder's manifest.
+// Turns the sample art (tools/icon_art) (32 rows of 32 hex digits, one colour number a pixel) into
+// 766-byte Windows icon files, as listed in the art folder's manifest.
 //
 //   make_icons ART_DIR OUT_DIR
 #include <algorithm>
@@ -12,31 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "export/bitmap_writer.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 using Picture = std::array<std::array<std::uint8_t, 32>, 32>;  // [row][column], top row first
-
-// The program's 16 screen colours in their order, so every viewer shows what the program shows.
-constexpr std::array<std::array<std::uint8_t, 3>, 16> ScreenColoursRgb{{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x00, 0x00, 0xFF},
-    {0x00, 0xFF, 0x00},
-    {0x00, 0xFF, 0xFF},
-    {0xFF, 0x00, 0x00},
-    {0xFF, 0x00, 0xFF},
-    {0xFF, 0xFF, 0x00},
-    {0xFF, 0xFF, 0xFF},
-}};
 
 bool ReadArt(const fs::path& path, Picture& picture) {
   std::ifstream in(path);
@@ -93,10 +75,11 @@ std::vector<std::uint8_t> IconBytes(const Picture& picture) {
   Put32(out, 0);
   Put32(out, 16);
   Put32(out, 0);
-  for (const auto& rgb : ScreenColoursRgb) {
-    out.push_back(rgb[2]);
-    out.push_back(rgb[1]);
-    out.push_back(rgb[0]);
+  // The program's 16 screen colours in their order, so every viewer shows what it shows.
+  for (const auto& colour : ScreenColourTable) {
+    out.push_back(colour.blue);
+    out.push_back(colour.green);
+    out.push_back(colour.red);
     out.push_back(0);
   }
   // Colour bitmap, bottom row first, high nibble left.

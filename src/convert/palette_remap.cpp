@@ -2,39 +2,32 @@
 
 #include <array>
 
+#include "export/bitmap_writer.h"
+
 namespace {
 
 struct Rgb {
   int r, g, b;
 };
 
-// The screen's colours as the saved bitmap names them. Dark grey is matched at 0x808080, the
-// grey of the common 16-colour palettes: 0x80 lies midway between the screen's two greys, and
-// the other colours of those palettes (0x80 or 0xFF in a channel) then all find their partner.
-constexpr std::array<Rgb, 16> ScreenColours{{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x80, 0x80, 0x80},
-    {0x00, 0x00, 0xFF},
-    {0x00, 0xFF, 0x00},
-    {0x00, 0xFF, 0xFF},
-    {0xFF, 0x00, 0x00},
-    {0xFF, 0x00, 0xFF},
-    {0xFF, 0xFF, 0x00},
-    {0xFF, 0xFF, 0xFF},
-}};
+// The screen's colours as the saved bitmap names them, but with dark grey matched at 0x808080,
+// the grey of the common 16-colour palettes: 0x80 lies midway between the screen's two greys,
+// and the other colours of those palettes (0x80 or 0xFF in a channel) then all find their
+// partner.
+constexpr std::array<Rgb, 16> MatchColours = [] {
+  std::array<Rgb, 16> colours{};
+  for (std::size_t i = 0; i < 16; ++i) {
+    colours[i] = {ScreenColourTable[i].red, ScreenColourTable[i].green, ScreenColourTable[i].blue};
+  }
+  colours[8] = {0x80, 0x80, 0x80};
+  return colours;
+}();
 
 int Nearest(const Rgb& c) {
   int best = 0;
   long bestDistance = -1;
   for (int i = 0; i < 16; ++i) {
-    const Rgb& s = ScreenColours[static_cast<std::size_t>(i)];
+    const Rgb& s = MatchColours[static_cast<std::size_t>(i)];
     const long d = long{c.r - s.r} * (c.r - s.r) + long{c.g - s.g} * (c.g - s.g) +
                    long{c.b - s.b} * (c.b - s.b);
     if (bestDistance < 0 || d < bestDistance) {

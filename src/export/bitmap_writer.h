@@ -51,6 +51,10 @@ constexpr std::array<ColourEntry, 16> ColourTable{{
 
 }  // namespace bitmap_header_detail
 
+// The screen's 16 colours as files outside the program see them; icons made for it and colour
+// matching use the same table.
+inline constexpr const auto& ScreenColourTable = bitmap_header_detail::ColourTable;
+
 // The fixed 118 bytes written before the pixels: file header, info header, colour table.
 inline constexpr std::array<std::uint8_t, BitmapHeaderSize> BitmapHeader = [] {
   using namespace bitmap_header_detail;
