@@ -355,4 +355,7 @@ void SdlHost::Render() {
 
   shown_ = Shown{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
   redrawNeeded_ = false;
+  // The interval counts from the end of a present, so a slow one (a debug build, a software
+  // renderer) cannot turn every pacing sleep of the program into another present.
+  lastPresentMs_ = NowMs();
 }
