@@ -104,7 +104,11 @@ TEST_P(ConverterTest, WritesTheProgramsBytesForEverySample) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, ConverterTest,
-                         ::testing::Values(Turns{0, false}, Turns{1, false}, Turns{3, true}));
+                         ::testing::Values(Turns{0, false}, Turns{1, false}, Turns{3, true}),
+                         [](const auto& info) {
+                           return "Turns" + std::to_string(info.param.quarterTurns) +
+                                  (info.param.mirror ? "Mirrored" : "");
+                         });
 
 // An icon whose palette is the usual Windows 16-colour one, with pixels 0..15 in its top row.
 std::string WindowsOrderedIcon() {
