@@ -77,51 +77,62 @@ black=000000
 # Notes how long the window road took up to here.
 mark() { echo "  $(($(e2e_now_ms) - window_started)) ms: $1"; }
 
+# Timeouts are about three times what each step takes in a sanitizer build, where every
+# present of the window costs the program time.
 expect() { # X Y RGB TIMEOUT_S WHAT
   e2e_wait_pixel "$1" "$2" "$3" "$4" || e2e_fail "$5"
+}
+# The same for the long steps, looking only every half second: each look grabs the screen,
+# which costs the program time.
+expect_long() { # X Y RGB TIMEOUT_S WHAT
+  local deadline=$(($(e2e_now_ms) + $4 * 1000))
+  until [ "$(e2e_pixel "$1" "$2")" = "$3" ]; do
+    [ "$(e2e_now_ms)" -lt "$deadline" ] || expect "$1" "$2" "$3" 1 "$5"
+    sleep 0.5
+  done
 }
 
 # A left click, let go well before the 500 ms that every button waits before it acts, so no
 # button acts twice.
 click() { e2e_click "$1" "$2" 1 150; }
 
-expect 60 200 "$grey" 30 "the desk panel never appeared"
+expect 60 200 "$grey" 90 "the desk panel never appeared"
 # The attract prompt reads the right button once every ~300 ms.
 e2e_click 200 200 3 700
 # Then the console moves the pointer to (200, 200) and shows its arrow.
-expect 201 202 "$white" 10 "the attract prompt did not end"
+expect 201 202 "$white" 30 "the attract prompt did not end"
 
 click 365 73
-expect 370 200 "$blue" 10 "the screen did not turn blue after ON"
-expect 84 286 "$light_green" 5 "the lamp did not light after ON"
-expect 200 200 "$black" 5 "the display is not black after ON"
-expect 365 65 "$white" 5 "ON was not raised again"
+expect 370 200 "$blue" 30 "the screen did not turn blue after ON"
+expect 84 286 "$light_green" 10 "the lamp did not light after ON"
+expect 200 200 "$black" 10 "the display is not black after ON"
+expect 365 65 "$white" 10 "ON was not raised again"
 mark "switched on"
 
 # The chooser: its body, the name strip and the start folder's list.
 click 120 145
-expect 143 300 "$red" 10 "the file chooser did not open"
-expect 200 126 "$dark" 2 "the chooser's name strip is missing"
-expect 163 180 "$cyan" 5 "row 3 does not show ICONS"
-expect 161 192 "$cyan" 2 "row 4 does not show KORVANTI.99P"
+expect 143 300 "$red" 30 "the file chooser did not open"
+expect 200 126 "$dark" 5 "the chooser's name strip is missing"
+expect 163 180 "$cyan" 10 "row 3 does not show ICONS"
+expect 161 192 "$cyan" 5 "row 4 does not show KORVANTI.99P"
 e2e_screenshot "$(e2e_artifact chooser.png)"
 mark "file chooser open"
 
 # Into ICONS: row 3 then shows ARROWRT.ICO in the colour of icon names.
 click 200 181
-expect 161 182 "$light_magenta" 10 "ICONS was not entered"
+expect 161 182 "$light_magenta" 30 "ICONS was not entered"
 # Held, the down arrow scrolls one row per pass and stops with the last name in row 18:
 # KAT.ICO in row 6, TREEN.ICO in row 18.
 e2e_move 280 374
 sleep 0.05
 e2e_press 1
-if ! { e2e_wait_pixel 163 220 "$light_magenta" 20 && e2e_wait_pixel 194 376 "$light_magenta" 10; }; then
+if ! { e2e_wait_pixel 163 220 "$light_magenta" 60 && e2e_wait_pixel 194 376 "$light_magenta" 20; }; then
   e2e_release 1
   e2e_fail "the list did not scroll to its end"
 fi
 e2e_release 1
 click 200 220
-expect 164 129 "$grey" 5 "KAT.ICO was not selected"
+expect 164 129 "$grey" 10 "KAT.ICO was not selected"
 mark "KAT.ICO selected"
 e2e_screenshot "$(e2e_artifact chooser_icons.png)"
 # The chooser moved the program into ICONS.
@@ -130,83 +141,83 @@ e2e_screenshot "$(e2e_artifact chooser_icons.png)"
 
 # Back to the console, which loads the icon: a light green eye in the preview and doubled.
 click 280 267
-expect 194 163 "$light_green" 20 "the icon's eye is not in the preview"
-expect 300 212 "$light_green" 10 "the icon's eye is not in the enlarged picture"
-expect 120 135 "$bright_blue" 10 "LOAD was not raised again after the load"
+expect_long 194 163 "$light_green" 60 "the icon's eye is not in the preview"
+expect 300 212 "$light_green" 30 "the icon's eye is not in the enlarged picture"
+expect 120 135 "$bright_blue" 30 "LOAD was not raised again after the load"
 e2e_screenshot "$(e2e_artifact loaded.png)"
 mark "icon loaded"
 
 # A quarter turn clockwise moves the eye's light green from (12, 15) to (16, 12) of the icon;
 # the mirror then moves it to (15, 12) and brings the eye's dark green lower half to (16, 12).
 click 106 171
-expect 198 160 "$light_green" 10 "R did not turn the preview"
-expect 308 206 "$light_green" 10 "R did not turn the enlarged picture"
-expect 106 161 "$bright_blue" 5 "R was not raised again"
+expect 198 160 "$light_green" 30 "R did not turn the preview"
+expect 308 206 "$light_green" 30 "R did not turn the enlarged picture"
+expect 106 161 "$bright_blue" 10 "R was not raised again"
 click 134 171
-expect 197 160 "$light_green" 10 "M did not mirror the preview"
-expect 198 160 "$green" 2 "M did not mirror the preview"
-expect 306 206 "$light_green" 10 "M did not mirror the enlarged picture"
-expect 134 161 "$bright_blue" 5 "M was not raised again"
+expect 197 160 "$light_green" 30 "M did not mirror the preview"
+expect 198 160 "$green" 5 "M did not mirror the preview"
+expect 306 206 "$light_green" 30 "M did not mirror the enlarged picture"
+expect 134 161 "$bright_blue" 10 "M was not raised again"
 mark "turned and mirrored"
 
 # The save dialog; each writer ends with the bar red to its end and its button raised.
 click 120 249
-expect 315 295 "$light_magenta" 10 "the save dialog did not open"
+expect 315 295 "$light_magenta" 30 "the save dialog did not open"
 click 215 305
-expect 198 340 "$red" 10 "the bitmap writer's bar did not start"
-expect 325 340 "$red" 20 "the bitmap writer's bar did not fill"
-expect 215 295 "$light_magenta" 5 "BMP was not raised again"
+expect 198 340 "$red" 30 "the bitmap writer's bar did not start"
+expect_long 325 340 "$red" 60 "the bitmap writer's bar did not fill"
+expect 215 295 "$light_magenta" 10 "BMP was not raised again"
 [ "$(stat -c %s "$run_dir/x_KAT.bmp" 2>/dev/null)" = 2166 ] || e2e_fail "no 2166-byte x_KAT.bmp"
 mark "bitmap written"
 click 315 305
-expect 325 340 "$dark" 10 "the image-block writer did not clear the bar"
-expect 325 340 "$red" 20 "the image-block writer's bar did not fill"
-expect 315 295 "$light_magenta" 5 "64P was not raised again"
+expect_long 325 340 "$dark" 30 "the image-block writer did not clear the bar"
+expect_long 325 340 "$red" 60 "the image-block writer's bar did not fill"
+expect 315 295 "$light_magenta" 10 "64P was not raised again"
 e2e_screenshot "$(e2e_artifact saved.png)"
 mark "image block written"
 click 265 305
-expect 120 239 "$bright_blue" 10 "SAVE was not raised again after the dialog"
-expect 315 295 "$black" 2 "the save dialog did not restore the screen"
+expect 120 239 "$bright_blue" 30 "SAVE was not raised again after the dialog"
+expect 315 295 "$black" 5 "the save dialog did not restore the screen"
 mark "save dialog closed"
 
 # Page 1 with its yellow caption, then page 2 with green code and a black text area.
 click 120 197
-expect 285 367 "$yellow" 10 "page 1's caption did not appear"
-expect 222 380 "$black" 2 "the text area is not black"
+expect 285 367 "$yellow" 30 "page 1's caption did not appear"
+expect 222 380 "$black" 5 "the text area is not black"
 e2e_screenshot "$(e2e_artifact info_page1.png)"
 click 455 171
-expect 225 259 "$green" 10 "page 2 did not appear"
-expect 285 367 "$black" 2 "page 1's caption stayed on page 2"
-expect 222 380 "$black" 2 "the text area is not black on page 2"
-expect 455 163 "$light_magenta" 5 "PASCAL was not raised again"
+expect 225 259 "$green" 30 "page 2 did not appear"
+expect 285 367 "$black" 5 "page 1's caption stayed on page 2"
+expect 222 380 "$black" 5 "the text area is not black on page 2"
+expect 455 163 "$light_magenta" 10 "PASCAL was not raised again"
 e2e_screenshot "$(e2e_artifact info_page2.png)"
 click 237 171
-expect 120 187 "$bright_blue" 10 "INFO was not raised again after the pages"
+expect 120 187 "$bright_blue" 30 "INFO was not raised again after the pages"
 mark "information pages shown"
 
 # The gallery: ARROWRT.ICO first on page 1 (in the pure blue of colour 9), MOON.ICO first on
 # page 2, after which the paging button goes blank.
 click 120 223
-expect 396 168 "$yellow" 20 "the gallery's first page did not fill"
-expect 140 220 "$bright_blue" 2 "the first thumbnail is not ARROWRT.ICO"
+expect_long 396 168 "$yellow" 60 "the gallery's first page did not fill"
+expect 140 220 "$bright_blue" 5 "the first thumbnail is not ARROWRT.ICO"
 e2e_screenshot "$(e2e_artifact gallery_page1.png)"
 mark "gallery page 1"
 click 410 170
-expect 135 215 "$yellow" 20 "the second page does not start with MOON.ICO"
-expect 130 210 "$blue" 2 "the second page does not start with MOON.ICO"
-expect 396 168 "$green" 10 "the paging button did not go blank after the last icon"
+expect_long 135 215 "$yellow" 60 "the second page does not start with MOON.ICO"
+expect 130 210 "$blue" 5 "the second page does not start with MOON.ICO"
+expect 396 168 "$green" 30 "the paging button did not go blank after the last icon"
 e2e_screenshot "$(e2e_artifact gallery_page2.png)"
 mark "gallery page 2"
 click 465 170
-expect 120 213 "$bright_blue" 10 "SHOW was not raised again after the gallery"
+expect 120 213 "$bright_blue" 30 "SHOW was not raised again after the gallery"
 mark "gallery closed"
 
 # Off, exit, and the farewell's prompt asks for the right button.
 click 310 73
-expect 84 286 "$black" 10 "the lamp did not go dark after OFF"
-expect 310 65 "$white" 5 "OFF was not raised again"
+expect 84 286 "$black" 30 "the lamp did not go dark after OFF"
+expect 310 65 "$white" 10 "OFF was not raised again"
 click 255 73
-expect 285 261 "$grey" 30 "the farewell's prompt did not appear"
+expect_long 285 261 "$grey" 90 "the farewell's prompt did not appear"
 e2e_screenshot "$(e2e_artifact farewell.png)"
 mark "farewell"
 e2e_click 255 73 3 300
