@@ -6,9 +6,9 @@
 //
 // RUN_DIR is prepared by the caller: korvanti.99p, and ICONS/ holding 41 icons of which
 // KAT.ICO is the 29th by name. The program starts there and writes x_KAT.bmp and x_KAT.64P
-// there. With PNG_DIR, a picture of the screen is saved after every stage. Every wait is a
-// condition on the screen, never a fixed time, so the road does not depend on how long
-// drawing takes. Exits with the program's exit code; a stage that never completes ends the
+// there. With PNG_DIR, a picture of the screen is saved after every stage. Every wait for the
+// program is a condition on the screen, never a fixed time, so the road does not depend on
+// how long drawing takes. Exits with the program's exit code; a stage that never completes ends the
 // run with the headless host's "script ended" code, after its name was printed.
 #include <array>
 #include <cstdint>
@@ -265,7 +265,7 @@ void Script(HeadlessHost& host, const fs::path& pngDir) {
   announce(0, "main_screen");
   int number = 1;
   for (const Stage& stage : Road()) {
-    const PointerState up{stage.press.x, stage.press.y, false, false, false};
+    const PointerState up = Up(stage.press.x, stage.press.y);
     host.HoldUntil(stage.press, stage.pressed, StageLimitMs)
         .Hold(up, ReleaseMs)
         .HoldUntil(up, stage.done, StageLimitMs);
