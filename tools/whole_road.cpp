@@ -12,6 +12,7 @@
 // run with the headless host's "script ended" code, after its name was printed.
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -249,9 +250,9 @@ void Script(HeadlessHost& host, const fs::path& pngDir) {
     host.Do([number, name = std::move(name), pngDir](const Frame& frame, std::uint64_t now) {
       std::cout << "stage " << number << ' ' << name << " at " << now << " ms" << std::endl;
       if (pngDir.empty()) return;
-      std::string file = std::to_string(number);
-      if (file.size() < 2) file.insert(0, "0");
-      file += "_" + name + ".png";
+      char prefix[8];
+      std::snprintf(prefix, sizeof prefix, "%02d_", number);
+      const std::string file = prefix + name + ".png";
       if (!WriteFramePng(frame, (pngDir / file).string()))
         std::cerr << "whole_road: could not write " << (pngDir / file) << '\n';
     });

@@ -20,8 +20,8 @@ constexpr std::uint64_t PresentIntervalMs = 16;
 constexpr int QuitCheckMs = 10;
 // A poll this soon after the last trip to the display server uses what that trip brought.
 constexpr std::uint64_t PumpIntervalUs = 1000;
-// At most this much of a late wake-up is taken off the next sleep.
-constexpr std::uint64_t MaxLateUs = 2000;
+// A schedule of sleeps this far behind the clock starts afresh rather than catching up.
+constexpr std::uint64_t MaxBehindUs = 50000;
 // Waits up to this long are slept out without asking the display server.
 constexpr int ShortWaitMs = 1;
 // A polling loop that has seen no input for this many waits in a row is idle; it then waits up
@@ -192,11 +192,15 @@ std::uint64_t SdlHost::NowUs() const {
 }
 
 void SdlHost::SleepMs(int ms) {
-  // Each wait ends a little late; the pacing of drawing sleeps a millisecond at a time, so the
-  // lateness is taken off the next sleep (a bounded amount, so a stall is not made up for).
+  // The program's sleeps keep a schedule: each ends `ms` after the previous one was due, so the
+  // time spent drawing and presenting in between is taken off, as it was part of what the
+  // pacing charged. A schedule too far behind (the program waited for input, or stalled) starts
+  // afresh, so a stall is not made up for.
   const std::uint64_t asked = static_cast<std::uint64_t>(std::max(ms, 0)) * 1000;
   const std::uint64_t start = NowUs();
-  const std::uint64_t deadline = start + asked - std::min(lateUs_, asked);
+  if (scheduleUs_ + MaxBehindUs < start || scheduleUs_ > start) scheduleUs_ = start;
+  scheduleUs_ += asked;
+  const std::uint64_t deadline = scheduleUs_;
   PumpEvents();
   PresentIfDue();
   while (!QuitRequest()) {
@@ -205,8 +209,6 @@ void SdlHost::SleepMs(int ms) {
     WaitForEvent(SliceUntil(deadline, now));
     PresentIfDue();
   }
-  const std::uint64_t end = NowUs();
-  lateUs_ = std::min<std::uint64_t>(end > deadline ? end - deadline : 0, MaxLateUs);
 }
 
 int SdlHost::SliceUntil(std::uint64_t deadlineUs, std::uint64_t nowUs) {

@@ -68,7 +68,7 @@ class SdlHost final : public Host {
   bool pointerDevice_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::uint64_t lastPumpUs_ = 0;
-  std::uint64_t lateUs_ = 0;  // how much the last sleep overran
+  std::uint64_t scheduleUs_ = 0;  // when the last of the program's sleeps was due to end
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
