@@ -16,8 +16,9 @@ namespace {
 
 // At most about 60 presents a second.
 constexpr std::uint64_t PresentIntervalMs = 16;
-// Long waits are cut into slices this long, so a quit request ends them quickly.
-constexpr int QuitCheckMs = 10;
+// Long waits are cut into slices this long, so a quit request (a signal sets a flag that no
+// event announces) ends them within a twentieth of a second.
+constexpr int QuitCheckMs = 50;
 // A poll this soon after the last trip to the display server uses what that trip brought.
 constexpr std::uint64_t PumpIntervalUs = 1000;
 // A schedule of sleeps this far behind the clock starts afresh rather than catching up.
@@ -27,7 +28,7 @@ constexpr int ShortWaitMs = 1;
 // A polling loop that has seen no input for this many waits in a row is idle; it then waits up
 // to IdleWaitMs for input, which still ends the wait the moment input arrives.
 constexpr int IdleAfterWaits = 50;
-constexpr int IdleWaitMs = 40;
+constexpr int IdleWaitMs = 200;
 
 // The exit code a signal asks for (128 + its number), 0 while none came. The handler only
 // stores it; the program sees it at its next poll or sleep.
