@@ -40,7 +40,9 @@ inline void Paint(const Frame& frame, std::uint32_t* out, std::size_t pitch) {
   for (int y = 0; y < ScreenHeight; ++y) {
     std::uint32_t* row = out + static_cast<std::size_t>(y) * pitch;
     const std::uint8_t* source = frame.pixels.data() + static_cast<std::size_t>(y) * ScreenWidth;
-    for (int x = 0; x < ScreenWidth; ++x) row[x] = colours[source[x] & 15];
+    // Through a plain pointer: a debug build pays for every std::array access in this loop.
+    const std::uint32_t* lookup = colours.data();
+    for (int x = 0; x < ScreenWidth; ++x) row[x] = lookup[source[x] & 15];
   }
   if (!frame.cursorShown) return;
   for (int dy = 0; dy < cursor_arrow::Height; ++dy) {
