@@ -6,7 +6,6 @@
 // Each screen is a named script: the pointer moves that lead to it, each move held until the
 // screen shows it has been dealt with, ending with a shot of the frame. Every screen gets a
 // run of its own from start-up, in a fresh copy of the samples.
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "icons/directory_listing.h"
 #include "icons/file_chooser.h"
 #include "platform/headless/headless_host.h"
+#include "platform/temp_folder.h"
 #include "shell/program.h"
 #include "toolkit/program_state.h"
 
@@ -213,27 +213,8 @@ const std::vector<Screen> Screens{
      }},
 };
 
-// A fresh folder under the system's temporary directory, removed again at the end.
-class DemoFolder {
- public:
-  DemoFolder() {
-    std::string pattern = (fs::temp_directory_path() / "korvantis-demo-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~DemoFolder() {
-    std::error_code error;
-    if (!path_.empty()) fs::remove_all(path_, error);
-  }
-  DemoFolder(const DemoFolder&) = delete;
-  DemoFolder& operator=(const DemoFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 bool TakeScreen(const Screen& screen, const fs::path& samples, const fs::path& outDir) {
-  DemoFolder demo;
+  const TempFolder demo("korvantis-demo");
   if (demo.path().empty()) {
     std::cerr << "screenshots: no temporary folder\n";
     return false;

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -21,6 +20,7 @@
 #include "platform/graph/graph.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
+#include "platform/temp_folder.h"
 #include "toolkit/program_state.h"
 
 namespace fs = std::filesystem;
@@ -49,25 +49,6 @@ std::string Reason(int code) {
 bool EndsInIco(const std::string& dosName) {
   return dosName.size() > 4 && dosName.compare(dosName.size() - 4, 4, ".ICO") == 0;
 }
-
-// A private folder for a remapped copy of an icon, removed with the object.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "korvantis-convert-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 }  // namespace
 
@@ -153,7 +134,7 @@ ConvertResult Converter::Convert(const PlannedIcon& icon) {
 
   if (options_.remap) {
     RemapToScreenColours(bytes);
-    ScratchDir scratch;
+    const TempFolder scratch("korvantis-convert");  // a private folder for the remapped copy
     std::ofstream copy(scratch.path() / dosName, std::ios::binary | std::ios::trunc);
     copy.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

@@ -12,35 +12,20 @@
 
 #include "harness/harness.h"
 #include "platform/headless/headless_host.h"
+#include "platform/temp_folder.h"
 #include "shell/main_screen.h"
 
 namespace {
 
 // One folder for the whole session, current while the inputs run, removed at exit.
-class FuzzFolder {
- public:
-  FuzzFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvantis-logo-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~FuzzFolder() {
-    std::error_code error;
-    std::filesystem::current_path(path_.parent_path(), error);
-    std::filesystem::remove_all(path_, error);
-  }
-  FuzzFolder(const FuzzFolder&) = delete;
-  FuzzFolder& operator=(const FuzzFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-const FuzzFolder& Folder() {
-  static const FuzzFolder folder;
+const TempFolder& Folder() {
+  static const TempFolder folder("korvantis-logo-fuzz");
+  static const bool entered = [] {
+    if (folder.path().empty()) abort();
+    std::filesystem::current_path(folder.path());
+    return true;
+  }();
+  (void)entered;
   return folder;
 }
 

@@ -81,30 +81,16 @@ RunResult RunWholeProgram(HeadlessHost& host) {
 TempDir::TempDir() {
   std::error_code error;
   previous_ = std::filesystem::current_path(error);
-  std::string pattern = (std::filesystem::temp_directory_path() / "korvantis-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "no temporary directory under " << pattern;
+  if (path().empty()) {
+    ADD_FAILURE() << "no temporary directory";
     return;
   }
-  path_ = std::filesystem::canonical(pattern);
-  std::filesystem::current_path(path_);
+  std::filesystem::current_path(path());
 }
 
 TempDir::~TempDir() {
   std::error_code error;
   if (!previous_.empty()) std::filesystem::current_path(previous_, error);
-  if (path_.empty()) return;
-  // A test may leave read-only files and folders behind; make them removable first.
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, error);
-  for (auto it = std::filesystem::recursive_directory_iterator(
-           path_, std::filesystem::directory_options::skip_permission_denied, error);
-       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    if (it->is_symlink(error)) continue;
-    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, error);
-  }
-  std::filesystem::remove_all(path_, error);
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

@@ -14,6 +14,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "platform/temp_folder.h"
 
 namespace harness {
 
@@ -43,11 +44,11 @@ class TempDir {
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
 
  private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
+  std::filesystem::path previous_;  // made current again before the folder goes
+  TempFolder folder_{"korvantis"};
 };
 
 // Writes bytes to a file (creating parent folders).
