@@ -19,11 +19,21 @@ void Attach(Host& h) {
   pacing = true;
 }
 
-void Detach() { host = nullptr; }
-bool Attached() { return host != nullptr; }
-Host& CurrentHost() { return *host; }
-Frame& Display() { return display; }
-void MarkChanged() { ++display.generation; }
+void Detach() {
+  host = nullptr;
+}
+bool Attached() {
+  return host != nullptr;
+}
+Host& CurrentHost() {
+  return *host;
+}
+Frame& Display() {
+  return display;
+}
+void MarkChanged() {
+  ++display.generation;
+}
 
 void Yield() {
   if (host == nullptr) return;
@@ -33,11 +43,11 @@ void Yield() {
 
 void Sleep(int ms) {
   if (host == nullptr) return;
-  if (pacing && ms > 0) {
-    host->Present(display);
-    host->SleepMs(ms);
-  }
   Yield();
+  if (pacing && ms > 0) {
+    host->SleepMs(ms);
+    if (auto code = host->QuitRequest()) Halt(*code);
+  }
 }
 
 void Charge(std::uint64_t micros) {
@@ -54,6 +64,8 @@ void SetPacing(bool on) {
   pacing = on;
   debtMicros = 0;
 }
-bool PacingOn() { return pacing; }
+bool PacingOn() {
+  return pacing;
+}
 
 }  // namespace machine
