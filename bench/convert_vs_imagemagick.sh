@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # korvantis-convert against ImageMagick on 1,000 icons: how long each takes to turn every icon
 # into a doubled bitmap.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The wall time of the whole road through the program on the headless machine: the attract
 # prompt, "ON", an icon loaded from a subfolder, turned and mirrored, saved as a bitmap and as
 # an image block, both information pages, both gallery pages, "OFF", "EXIT" and the farewell,

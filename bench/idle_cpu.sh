@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # How much of one core the program costs while it waits for the user, measured on a Release
 # build under Xvfb by the end-to-end kit's idle check.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the program's heaviest drawing takes on the virtual clock of the headless host, next
 // to the real time the stand-in needs for it. The virtual figures are what the pacing table is
 // set by: an 18-row list redraw 20-40 ms, the farewell's first beam sweep 1.5-3 s, 32 icons

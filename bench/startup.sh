@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # How long the real program takes from its start to the first frame of the main screen, and
 # how much memory it holds at its peak, under Xvfb, over 5 runs.
 #

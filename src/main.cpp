@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop program: the machine on a real window, running the program once.
 #include "platform/sdl/sdl_host.h"
 #include "shell/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the sample art (tools/icon_art) (32 rows of 32 hex digits, one colour number a pixel) into
 // 766-byte Windows icon files, as listed in the art folder's manifest.
 //

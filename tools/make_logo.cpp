@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the program's logo with the graphics unit on a headless machine and saves it as one
 // image block, the form the main screen reads its logo picture in.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the whole program on a headless machine in a demo folder holding copies of the
 // samples, and saves pictures of its screens for the documentation.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws a test card of the graphics unit on a headless machine and writes it as a PNG: all 16
 // colours, lines, circles, fills, both fonts at the sizes the program uses, every banner glyph
 // in every style, and an image block captured and put back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Walks the whole road through the program on a headless machine, as a user would: the
 // attract prompt, "ON", an icon loaded from the subfolder ICONS, turned and mirrored, saved in
 // both forms, both information pages, both gallery pages, "OFF", "EXIT" and the farewell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's host for batch work: no window, no pointer movement, no waiting, never asked to
 // stop. Pacing is off while it is attached, so the program's own drawing runs at full speed.
 #pragma once

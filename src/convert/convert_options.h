@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the converter is asked to do.
 #pragma once
 

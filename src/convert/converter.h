@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converts icons one at a time on the program's own code: the icon reader and the loader's
 // drawing, the turns of "R" and "M", and the two writers reading EnlargedArea, on a batch host
 // with pacing off. So the files have exactly the bytes the program writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A look at an icon file before it is converted: the conversion reads any file the way the
 // program does, but a file that is not a 766-byte, 32 x 32, 16-colour icon deserves a warning.
 #pragma once

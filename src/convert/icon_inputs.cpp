@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/icon_inputs.h"
 
 #include <algorithm>

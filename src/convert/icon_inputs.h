@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon files named on the command line: files as given, folders by their files whose names
 // end in ".ico" in any case (descending into subfolders when asked).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvantis-convert: the program's conversion for many icons at once, from the command line.
 #include <unistd.h>
 

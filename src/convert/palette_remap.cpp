@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/palette_remap.h"
 
 #include <array>

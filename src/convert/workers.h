@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shares the conversions out over worker processes. The machine underneath the program is one
 // per process, so each worker is a process of its own with its own converter.
 #pragma once

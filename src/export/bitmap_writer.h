@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "BMP" writer: EnlargedArea read back pixel by pixel into a 4-bit, 64 x 64 Windows bitmap
 // of 2166 bytes, with the red progress bar growing one row at a time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "export/image_block_writer.h"
 
 #include <cstdint>

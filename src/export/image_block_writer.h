@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "64P" writer: EnlargedArea captured with one GetImage and written whole, 2054 bytes that
 // another graphics program shows with one PutImage; then the bar runs to the end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "export/output_path.h"
 
 #include "toolkit/program_state.h"

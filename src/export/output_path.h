@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the save dialog's files go: the start directory, "x_", the base name and the extension.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of the two information pages: lines 1..15 are page 1, lines 16..30 page 2, each at
 // most 43 characters and drawn exactly as it stands, leading spaces included.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "help/info_pages.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The information pages behind "INFO": what the program converts, and a Pascal example.
 #pragma once
 

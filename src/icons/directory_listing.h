@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directory listing: one directory search of the current directory into the name table.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "icons/file_chooser.h"
 
 #include <array>

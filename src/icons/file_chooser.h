@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file chooser behind "LOAD": a scrolling list of the current directory.
 #pragma once
 

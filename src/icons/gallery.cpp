@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "icons/gallery.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gallery behind "SHOW": every icon of the current directory as a thumbnail, 32 a page.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Icon files are read as text files, one character at a time: each byte as it is, then 26 for
 // ever once the file is used up.
 #pragma once

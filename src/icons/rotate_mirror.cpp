@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "icons/rotate_mirror.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console library: Delay and the Ctrl-Break switch.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer arrow the hosts draw over the frame: hot spot at the top-left pixel, white with a
 // black outline, everything else see-through.
 #pragma once

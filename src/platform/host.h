@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a front end provides to the machine underneath the program: a screen to show frames on,
 // a pointer, a clock and a way to be told to stop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine underneath the program: which host it runs on, the display memory, and the time
 // that drawing and waiting take.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer driver behind interrupt 33h: registers in, registers out.
 #pragma once
 

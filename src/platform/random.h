@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run time's random numbers: Randomize seeds from the clock, Random(n) draws 0..n-1.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run time of the original platform: Halt, the run-time error stop and the heap.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh folder under the system's temporary directory, removed with everything in it when
 // the object goes: for scratch copies, demo folders and tests.
 #pragma once

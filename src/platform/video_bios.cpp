@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/video_bios.h"
 
 #include "platform/machine.h"

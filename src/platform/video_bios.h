@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video BIOS behind interrupt 10h: only the display refresh switch is provided.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/control_panel.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control panel: the attract prompt, then the event loop over the console's buttons.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/farewell.h"
 
 #include "platform/graph/graph.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The goodbye: three lines revealed by sweeping beams, then the end through Shutdown.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed scene: night sky, ornaments, the desk console and the optional logo.
 #pragma once
 

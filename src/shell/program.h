@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry: one whole run on the given host, from the module start-ups to the end.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main sequence and its only normal way out.
 #pragma once
 

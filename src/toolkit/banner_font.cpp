@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The banner font: 7 x 10 bold capitals, digits and punctuation of this program's own design,
 // drawn set pixel by set pixel so that a glyph never touches the graphics unit's state.
 #include "toolkit/banner_font.h"

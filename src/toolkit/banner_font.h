@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The banner font: 7 x 10 bitmap glyphs drawn with single pixels, upright or slanted.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Panels, push-buttons and drawing helpers of the system's own look.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse module: eight small operations over the pointer driver behind interrupt 33h.
 #pragma once
 

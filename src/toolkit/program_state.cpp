@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/program_state.h"
 
 std::string SelectedName;

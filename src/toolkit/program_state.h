@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // State that the console and its dialogs share.
 #pragma once
 

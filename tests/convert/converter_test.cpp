@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter writes exactly the bytes the program's save dialog writes, for every sample.
 #include <gtest/gtest.h>
 

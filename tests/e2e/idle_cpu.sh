@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Run by hand, not a test: how much CPU the program costs while it waits for the user, under
 # Xvfb. Prints the share of one core over SECONDS (default 10) after the attract prompt ended,
 # from the scheduler's run time of all the program's threads.

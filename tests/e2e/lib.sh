@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # The end-to-end kit, sourced by every tests/e2e/*_test.sh: a private X server, the real
 # binary started in a chosen directory, and a pointer, pixels and screenshots in the program's

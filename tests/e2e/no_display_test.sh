@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Without a display there is no mouse: the program says so on stderr and ends with exit code 1
 # at once, before any window could open.
 # shellcheck source-path=SCRIPTDIR source=lib.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Asked to stop from outside, the program ends quickly, quietly and with the agreed code:
 # SIGINT 130, SIGTERM 143, the window's close button 0.
 # shellcheck source-path=SCRIPTDIR source=lib.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole road through the program, twice: once on the headless machine (the whole_road
 # tool), once in a real window clicked like a user: the attract prompt, "ON", an icon picked in
 # the subfolder ICONS, turned and mirrored, saved as a bitmap and as an image block, both

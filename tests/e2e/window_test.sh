@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in a real window: 640 x 480 shown at twice its size on a 1920 x 1080
 # desktop, centred, showing what the graphics unit drew.
 # shellcheck source-path=SCRIPTDIR source=lib.sh

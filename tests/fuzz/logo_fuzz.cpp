@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random bytes as the logo picture: the main screen must draw, skip the logo, or stop with a
 // run-time error, and never read or write out of bounds.
 #include <stdlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the program, or parts of it, on the headless host.
 #pragma once
 

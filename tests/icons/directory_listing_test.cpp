@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "icons/directory_listing.h"
 
 #include <gtest/gtest.h>

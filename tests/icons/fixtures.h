@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Icon files and directories for the icon tests, built in memory and written with the harness.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "icons/icon_loader.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A packager's install puts the programs, the desktop entry, the icon, the man pages and the
 # README where a desktop finds them.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The sample icons in samples/ are what the icon maker makes of their text art, and each is a
 # 766-byte icon that ImageMagick reads as 32 x 32.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console from the attract prompt to the farewell, on the whole program.
 #include "shell/control_panel.h"
 

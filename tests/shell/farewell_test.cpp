@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The farewell's beams recolour the hidden goodbye text and leave everything else as it was.
 #include "shell/farewell.h"
 

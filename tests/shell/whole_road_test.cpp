@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole road through the program in one run, as a user walks it: the attract prompt, "ON",
 // KAT.ICO picked in the subfolder ICONS, turned, mirrored, saved in both forms, both help pages,
 // both gallery pages, "OFF", "EXIT" and the farewell. Each click is held until the program hides

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The banner font: where each style puts a glyph's pixels, what it leaves alone, and that the
 // screens' titles only use glyphs the font has.
 #include "toolkit/banner_font.h"

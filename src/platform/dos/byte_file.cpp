@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Untyped files of bytes. Reading opens the entry a DOS name stands for; writing goes to a
 // hidden temporary file beside the target, which replaces the target only once the whole file
 // is safely on disk. Until then the old file, if any, stays as it was.

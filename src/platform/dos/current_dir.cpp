@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The current directory: GetDir, ChDir and the quiet change the file chooser uses.
 #include <unistd.h>
 

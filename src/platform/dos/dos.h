@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS file services over the host file system, seen through a DOS view: 8.3 names in capitals,
 // with a short alias for every host name that is not one. Every listed name opens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS names of host entries and the wildcard match of the directory search.
 #include "platform/dos/dos_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS names: which host names are 8.3 names already, the short aliases of the others, and the
 // wildcard match of the directory search.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS view of a host directory: 8.3 names in capitals where the host name is one, short
 // aliases for the rest, and the way back from a DOS name to the host entry.
 #include "platform/dos/dos_view.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS view of one host directory, shared by the search and the name mapping.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directory search: FindFirst takes the whole matching listing at once, FindNext hands it
 // out entry by entry.
 #include <cerrno>

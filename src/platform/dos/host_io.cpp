@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host calls the two file kinds share.
 #include "platform/dos/host_io.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host calls the two file kinds share.
 #pragma once
 

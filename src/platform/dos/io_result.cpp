@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // I/O results: the pending code of the last failed file operation and the errno mapping.
 #include <cerrno>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pending I/O result shared by every file operation, as the original run time kept it: a
 // failed operation leaves its code here, and nothing else happens until it is read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text files read one character at a time, through a buffer: each byte as it is, then 26 for
 // ever once the file is used up.
 #include <unistd.h>

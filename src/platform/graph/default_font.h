@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8 x 8 default font, drawn by hand for this program: printable ASCII at the places the
 // IBM PC character set gives them, plus the lower half block (220) and the small centred dot
 // (249) that the console's lamp and indicator are made of. Rows top first; '#' is a set pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filled areas: the fill style, Bar and FloodFill.
 #include <algorithm>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening and closing the screen, the palette, the drawing colour and single pixels.
 #include "platform/graph/graph.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics unit: a 640 x 480, 16-colour screen with the operations of the BGI Graph unit.
 // Every operation clips to the screen: no coordinate writes outside the framebuffer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/graph/graph_state.h"
 
 namespace graph_internal {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the graphics unit's parts share: the drawing state InitGraph sets up, the one pixel
 // writer every primitive goes through, and what each kind of drawing costs in time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Image blocks: a screen rectangle packed into bytes and drawn back. The layout binds byte for
 // byte, because other programs load these blocks whole: W - 1 and H - 1 as little-endian
 // 16-bit words, then for each pixel row four plane rows of B = (W + 7) div 8 bytes (colour bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Outlines in the drawing colour: lines, rectangles and circles. Each is cut to the screen
 // before its pixels are walked, so far-off coordinates cost no more than the visible part.
 #include <algorithm>

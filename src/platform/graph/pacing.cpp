@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What drawing costs in time. Each primitive reports its kind and the pixels it touched; the
 // sum is handed to the machine, which sleeps it off while the refresh is on.
 #include "platform/graph/graph_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small stroked font, designed for this program. Each glyph is a few strokes on a grid:
 // x runs 0..width-1, y runs 0 (cap line) .. 7 (baseline) .. 9 (descender bottom). At size 4
 // one grid step is one pixel and the cap line lies one pixel below the cell top. A stroke is

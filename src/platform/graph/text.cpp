@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text on the graphics screen: the 8 x 8 bitmap font and the small stroked font, both drawn in
 // the current colour, always replacing what is there, left and top justified.
 #include <algorithm>

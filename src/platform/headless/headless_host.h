@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host without a window: a virtual clock that advances at once, a scripted pointer, and the
 // last frame kept for tests and screenshots.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the machine's frame into the RGB picture the window shows: colour numbers through the
 // palette registers as they are now, black while the refresh is off, and the pointer arrow on
 // top (drawn into the picture, never into the frame).

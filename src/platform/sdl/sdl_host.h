@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host: one SDL window showing the machine's screen, the desktop's mouse as the
 // pointer, the monotonic clock, and a quit request from the window's close button or from
 // SIGINT / SIGTERM.

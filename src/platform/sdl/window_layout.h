@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the 640 x 480 picture lies in the window: the largest whole-number scale that fits,
 // centred, with black bars around it. Integer scaling keeps every pixel square and sharp.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files of bytes: reading through DOS names, and writing that either replaces the target with
 // the whole new file or leaves it exactly as it was.
 #include <sys/stat.h>

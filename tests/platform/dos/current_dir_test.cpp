@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The current directory: GetDir gives the whole host path, TryChDir takes the names the
 // listing shows and reports failures by code, ChDir stops the program on them.
 #include <filesystem>

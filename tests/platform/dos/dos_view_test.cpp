@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS view of a messy host directory: which names it shows, in which order, and that every
 // name shown leads back to its own entry.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon reader's file: bytes exactly as stored, then 26 for ever; a failed open surfaces at
 // the first test after a read.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text in both fonts: cell placement, scaling, the turned direction, the characters the main
 // screen is built from, clipping, and the small font's metrics against the help pages.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop window's picture: where the 640 x 480 screen lies in a window of any size, how
 // window points map back to screen pixels, and how a frame becomes RGB with the arrow on top.
 #include <gtest/gtest.h>
