@@ -107,7 +107,7 @@ bool Select(int r) {
 
   if (!TriedAsDirectory(SelectedName)) return false;
   if (TryChDir(SelectedName) != 0) return false;
-  ListExtension = "*";
+  ListExtension = std::string("*");
   ListDirectory();
   DrawCount();
   DrawWindow();
@@ -149,7 +149,8 @@ void Open() {
   MouseLimitX(158, 285);
   MouseLimitY(148, 383);
   MouseMoveTo(200, 240);
-  ListExtension = "*";
+  // A string, not the bare literal: g++ 12 warns wrongly (-Wrestrict) on assigning that.
+  ListExtension = std::string("*");
   ListDirectory();
   DrawCount();
   DrawWindow();

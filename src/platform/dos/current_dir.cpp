@@ -14,14 +14,14 @@ void GetDir(std::uint8_t /*drive: there is only the one*/, std::string& dir) {
   std::vector<char> buffer(256);
   for (;;) {
     if (getcwd(buffer.data(), buffer.size()) != nullptr) {
-      dir = buffer.data();
+      dir.assign(buffer.data());  // not operator=: g++ 12 warns wrongly (-Wrestrict) on it
       return;
     }
     if (errno != ERANGE) break;
     buffer.resize(buffer.size() * 2);
   }
   // The directory was removed under us: it can still be reached as ".".
-  dir = ".";
+  dir = std::string(".");
 }
 
 int TryChDir(std::string_view path) {

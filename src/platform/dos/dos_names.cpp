@@ -115,7 +115,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string AliasFor(std::string_view hostName, unsigned number) {
   NameParts parts = SplitAtLastDot(hostName);
-  std::string tail = "~" + std::to_string(number);
+  const std::string tail = '~' + std::to_string(number);
   std::size_t room = tail.size() < 8 ? 8 - tail.size() : 0;
   std::string alias = AllowedPart(parts.base, room < 6 ? room : 6) + tail;
   std::string extension = AllowedPart(parts.extension, 3);
