@@ -160,13 +160,16 @@ std::string Converter::LoadAndWrite(const fs::path& loadDir, const std::string& 
       error = "cannot enter its folder";
     } else {
       SelectedName = dosName;
-      LoadIcon();
-      for (int turn = 0; turn < options_.quarterTurns % 4; ++turn) RotateIcon();
-      if (options_.mirror) MirrorIcon();
-      writing = true;
-      StartDirectory = outDir_.string();
-      if (options_.writeBitmap) WriteBitmap(baseName);
-      if (options_.writeImageBlock) WriteImageBlock(baseName);
+      if (const int code = LoadIcon(); code != 0) {
+        error = "cannot read: " + Reason(code);
+      } else {
+        for (int turn = 0; turn < options_.quarterTurns % 4; ++turn) RotateIcon();
+        if (options_.mirror) MirrorIcon();
+        writing = true;
+        StartDirectory = outDir_.string();
+        if (options_.writeBitmap) WriteBitmap(baseName);
+        if (options_.writeImageBlock) WriteImageBlock(baseName);
+      }
     }
   } catch (const ProgramExit& exit) {
     error = std::string(writing ? "cannot write to " + outDir_.string() : "cannot read") + ": " +

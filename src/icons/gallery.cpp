@@ -8,7 +8,6 @@
 #include "icons/directory_listing.h"
 #include "icons/icon_reader.h"
 #include "platform/crt.h"
-#include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "platform/runtime.h"
 #include "toolkit/banner_font.h"
@@ -66,25 +65,25 @@ void OpenDialog() {
 }
 
 // The icon is drawn from its base line up, as the file holds it: bottom row first, two pixels a
-// byte, high nibble left. A listed entry that cannot be read ends the program at the first test.
+// byte, high nibble left. A listed entry that cannot be read (a folder named like an icon, a
+// file gone since the listing) keeps its frame and label and stays black inside.
 void DrawThumbnail(const std::string& name, int cellX, int base) {
   SetColor(8);
   Rectangle(cellX - 2, base - 33, cellX + 33, base + 2);
-  TextFile icon;
-  icon.Assign(name);
-  icon.Reset();
-  int x = cellX;
-  int y = base;
-  for (int i = 1; i <= IconFileLength; ++i) {
-    const std::uint8_t b = icon.ReadChar();
-    CheckIO();
-    if (i >= FirstPixelChar && i <= LastPixelChar) {
-      PutPixel(x, y, b >> 4);
-      PutPixel(x + 1, y, b & 0x0F);
-      x = x + 2;
-      if (x == cellX + 32) {
-        x = cellX;
-        y = y - 1;
+  IconChars chars;
+  if (ReadIconFile(name, chars) == 0) {
+    int x = cellX;
+    int y = base;
+    for (int i = 1; i <= IconFileLength; ++i) {
+      const std::uint8_t b = chars[i - 1];
+      if (i >= FirstPixelChar && i <= LastPixelChar) {
+        PutPixel(x, y, b >> 4);
+        PutPixel(x + 1, y, b & 0x0F);
+        x = x + 2;
+        if (x == cellX + 32) {
+          x = cellX;
+          y = y - 1;
+        }
       }
     }
   }
@@ -94,8 +93,6 @@ void DrawThumbnail(const std::string& name, int cellX, int base) {
     OutTextXY(cellX, base + 3, std::string_view(name).substr(0, name.size() - 4));
   }
   SetTextStyle(DefaultFont, HorizDir, 0);
-  icon.Close();
-  CheckIO();
 }
 
 void CloseDialog(HeapBlock& saved) {

@@ -5,7 +5,6 @@
 
 #include "icons/icon_reader.h"
 #include "platform/crt.h"
-#include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "toolkit/drawing.h"
 #include "toolkit/program_state.h"
@@ -27,15 +26,11 @@ void DrawFrameAndLabels() {
 }
 
 // The bitmap comes bottom row first, two pixels a byte, high nibble left.
-void ReadPreview() {
-  TextFile icon;
-  icon.Assign(SelectedName);
-  icon.Reset();  // an open that failed shows at the test after the first read
+void DrawPreview(const IconChars& chars) {
   int x = 182;
   int y = 179;
   for (int i = 1; i <= IconFileLength; ++i) {
-    const std::uint8_t c = icon.ReadChar();
-    CheckIO();
+    const std::uint8_t c = chars[i - 1];
     if (i >= FirstPixelChar && i <= LastPixelChar) {
       PutPixel(x, y, c >> 4);
       PutPixel(x + 1, y, c & 15);
@@ -46,8 +41,6 @@ void ReadPreview() {
       }
     }
   }
-  icon.Close();
-  CheckIO();
 }
 
 // Each source pixel sends a ray to its 2 x 2 block, shown briefly and XORed away again.
@@ -69,12 +62,20 @@ void DoublingSweep() {
 
 }  // namespace
 
-void LoadIcon() {
+int LoadIcon() {
+  // An entry that is no readable file (a folder named like an icon, a file gone since it was
+  // listed) loads nothing: the screen stays as it was, and there is no icon to save.
+  IconChars chars;
+  if (const int code = ReadIconFile(SelectedName, chars)) {
+    SelectedName.clear();
+    return code;
+  }
   DrawFrameAndLabels();
-  ReadPreview();
+  DrawPreview(chars);
   SetColor(7);
   Rectangle(273, 179, 342, 248);
   DoublingSweep();
   SetWriteMode(CopyPut);
   SetTextStyle(DefaultFont, HorizDir, 0);
+  return 0;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Loading an icon: the file named by SelectedName drawn into PreviewArea while it is read, then
-// swept doubled into EnlargedArea.
+// Loading an icon: the file named by SelectedName drawn into PreviewArea, then swept doubled
+// into EnlargedArea.
 #pragma once
 
-void LoadIcon();
+// Returns 0, or the I/O result when the file could not be read; then nothing was drawn and
+// SelectedName is empty.
+int LoadIcon();

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "export/save_dialog.h"
 #include "fixtures.h"
+#include "harness/file_access.h"
 #include "harness/harness.h"
 #include "icons/directory_listing.h"
 #include "icons/icon_loader.h"
+#include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "platform/runtime.h"
 #include "toolkit/drawing.h"
@@ -275,6 +278,73 @@ TEST_F(FileChooserTest, ALowerCaseIconInASubfolderIsChosenAndLoaded) {
     for (int x = 0; x < 32; ++x) {
       ASSERT_EQ(loaded.At(fixtures::PreviewX(x), fixtures::PreviewY(y)), fixtures::Varied(x, y))
           << x << "," << y;
+    }
+  }
+}
+
+struct UnloadableCase {
+  const char* name;
+  bool folderFromTheStart;  // FLOWER.ICO is a folder when the list opens
+  // What happens to FLOWER.ICO between its selection and the close of the list.
+  std::function<void(const fs::path&)> change;
+};
+
+// "LOAD" on an entry that is no readable icon: the list closes, nothing is loaded and the
+// screen is as it was before the list opened; no name is kept, so "SAVE" does nothing.
+TEST_F(FileChooserTest, AnEntryThatCannotBeReadLoadsNothingAndLeavesNoNameToSave) {
+  const auto toFolder = [](const fs::path& icon) {
+    fs::remove(icon);
+    fs::create_directory(icon);
+  };
+  const UnloadableCase cases[] = {
+      {"a folder named like an icon", true, nullptr},
+      {"removed after the listing", false, [](const fs::path& icon) { fs::remove(icon); }},
+      {"a folder since the listing", false, toFolder},
+      {"no read permission", false,
+       [](const fs::path& icon) { fs::permissions(icon, fs::perms::none); }},
+  };
+  harness::PermissionsBind bound;
+  ASSERT_TRUE(bound.ok());
+  for (const UnloadableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::TempDir folder;
+    const fs::path icon = folder.path() / "FLOWER.ICO";
+    harness::WriteFile(icon, fixtures::IconFile(fixtures::Varied));
+    if (c.folderFromTheStart) toFolder(icon);
+    HeadlessHost script;
+    ListTop = 0;
+    SelectedName.clear();
+    StartDirectory = folder.path().string();
+    WaitOpen(script, ListX, RowY(3));
+    PressRowUntilSelected(script, 3, "FLOWER.ICO");
+    script.Do([&](const Frame&, std::uint64_t) {
+      if (c.change) c.change(icon);
+    });
+    script.Hold(LeftAt(ButtonX, ExitY), 20000);
+    Frame before{};
+    std::size_t heapBefore = 0;
+    std::size_t heapAfter = 0;
+    EXPECT_EQ(harness::RunOnMachine(script,
+                                    [&] {
+                                      for (int y = 0; y < ScreenHeight; ++y) {
+                                        for (int x = 0; x < ScreenWidth; ++x) {
+                                          PutPixel(x, y, (x / 5 + y / 3) % 16);
+                                        }
+                                      }
+                                      before = script.LastFrame();
+                                      heapBefore = runtime::HeapInUse();
+                                      ChooseFile();
+                                      if (SelectedName.ends_with(".ICO")) LoadIcon();
+                                      SaveDialog();
+                                      heapAfter = runtime::HeapInUse();
+                                    }),
+              std::nullopt);
+    EXPECT_EQ(SelectedName, "");
+    EXPECT_EQ(heapAfter, heapBefore);
+    EXPECT_EQ(IOResult(), 0);
+    EXPECT_EQ(script.LastFrame().pixels, before.pixels);
+    for (const std::string& name : harness::DirectoryNames(folder.path())) {
+      EXPECT_FALSE(name.starts_with("x_")) << name;  // nothing was saved
     }
   }
 }

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "harness/file_access.h"
 #include "harness/harness.h"
 #include "icons/directory_listing.h"
+#include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "toolkit/drawing.h"
 #include "toolkit/program_state.h"
@@ -254,16 +256,30 @@ TEST_F(GalleryTest, ClicksOnTheBoundsOrWithAnotherButtonDoNothing) {
   EXPECT_EQ(afterClicks.pixels, full.pixels);
 }
 
-TEST_F(GalleryTest, AListedEntryThatCannotBeReadEndsTheRunNamingIt) {
-  harness::WriteFile(dir.path() / "A.ICO", fixtures::IconFile(fixtures::Varied));
-  fs::create_directory(dir.path() / "X.ICO");
-  testing::internal::CaptureStderr();
-  const std::optional<int> code = RunGallery();
-  const std::string console = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(code, 5);
-  EXPECT_NE(console.find("Runtime error 5 at "), std::string::npos) << console;
-  EXPECT_NE(console.find("X.ICO"), std::string::npos) << console;
-  ExpectThumbnail(Screen(), 0, fixtures::Varied, "A");
+// A folder named like an icon and a file without read permission keep their cells, frame and
+// label, black inside; the icons after them keep their places and the run goes on.
+TEST_F(GalleryTest, AListedEntryThatCannotBeReadKeepsItsCellBlack) {
+  MakeIcons(dir.path(), 4);
+  fs::remove(dir.path() / IconName(2));
+  fs::create_directory(dir.path() / IconName(2));
+  fs::permissions(dir.path() / IconName(3), fs::perms::none);
+  harness::PermissionsBind bound;
+  ASSERT_TRUE(bound.ok());
+  Frame open;
+  WaitForPoll(ExitX, ButtonY);
+  Snapshot(open);
+  ClickToClose(ExitX, ButtonY);
+  EXPECT_EQ(RunGallery(), std::nullopt);
+  harness::SaveScreenshot(open, "gallery_unreadable");
+  EXPECT_EQ(NameCount, 5);
+  for (int n = 1; n <= 4; ++n) {
+    const bool readable = n == 1 || n == 4;
+    ExpectThumbnail(
+        open, n - 1, [&](int x, int y) { return readable ? IconPixel(n, x, y) : 0; },
+        IconName(n).substr(0, 3));
+  }
+  ExpectGridEmptyBeyond(open, 4);
+  EXPECT_EQ(IOResult(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "icons/icon_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "harness/file_access.h"
 #include "harness/harness.h"
+#include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "platform/runtime.h"
 #include "toolkit/program_state.h"
@@ -175,33 +178,30 @@ TEST_F(IconLoaderTest, TheSweepLeavesNothingButTheBlocks) {
 
 struct FailureCase {
   const char* name;
-  std::optional<int> code;  // the run-time error number, when it is fixed
+  int code;  // the I/O result LoadIcon returns
 };
 
-TEST_F(IconLoaderTest, AnIconThatCannotBeReadStopsTheProgramNamingIt) {
+// A missing file, a folder named like an icon, a FIFO and a file without read permission: none
+// stops the program or draws anything, and no icon is left selected to be saved.
+TEST_F(IconLoaderTest, AnIconThatCannotBeReadLoadsNothingAndIsNotKept) {
   std::filesystem::create_directory(dir.path() / "DIR.ICO");
-  for (const FailureCase c : {FailureCase{"NOPE.ICO", 2}, FailureCase{"DIR.ICO", std::nullopt}}) {
+  ASSERT_EQ(mkfifo((dir.path() / "FIFO.ICO").c_str(), 0644), 0);
+  harness::WriteFile(dir.path() / "LOCKED.ICO", AllBlack);
+  std::filesystem::permissions(dir.path() / "LOCKED.ICO", std::filesystem::perms::none);
+  harness::PermissionsBind bound;
+  ASSERT_TRUE(bound.ok());
+  for (const FailureCase c : {FailureCase{"NOPE.ICO", 2}, FailureCase{"DIR.ICO", 5},
+                              FailureCase{"FIFO.ICO", 5}, FailureCase{"LOCKED.ICO", 5}}) {
     SCOPED_TRACE(c.name);
     SelectedName = c.name;
-    HeadlessHost script;
-    std::string message;
-    const std::optional<int> code = harness::RunOnMachine(script, [&] {
-      try {
-        LoadIcon();
-      } catch (const ProgramExit& exit) {
-        message = exit.message;
-        throw;
-      }
-    });
-    ASSERT_TRUE(code.has_value());
-    EXPECT_NE(*code, HeadlessHost::ScriptEnded);
-    EXPECT_GT(*code, 0);
-    if (c.code) EXPECT_EQ(*code, *c.code);
-    EXPECT_EQ(message.rfind("Runtime error " + std::to_string(*code) + " at ", 0), 0u) << message;
-    EXPECT_NE(message.find(c.name), std::string::npos) << message;
-    // The working area was cleared and framed before the first read failed.
-    EXPECT_EQ(script.LastFrame().At(180, 146), 7);
-    EXPECT_EQ(script.LastFrame().At(273, 179), 0);
+    int code = -1;
+    EXPECT_EQ(RunOverPattern(
+                  {160, 120, 360, 265}, [](int x, int y) { return (x + 2 * y) % 16; },
+                  [&] { code = LoadIcon(); }),
+              std::nullopt);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(SelectedName, "");
+    EXPECT_EQ(IOResult(), 0);
   }
 }
 

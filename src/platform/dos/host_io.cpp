@@ -23,8 +23,10 @@ int OpenForReading(const std::filesystem::path& path, int& error) {
     close(fd);
     return -1;
   }
-  if (S_ISDIR(info.st_mode)) {
-    error = EISDIR;
+  // Only ordinary files are read: a folder is refused as DOS refuses one, and anything else
+  // (a FIFO, a device) could keep a read waiting for ever.
+  if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
     close(fd);
     return -1;
   }

@@ -7,8 +7,9 @@
 
 namespace dos::detail {
 
-// Opens an existing file for reading. A directory is refused with EISDIR, and the open never
-// waits (a FIFO without a writer). Returns the descriptor, or -1 with the errno in error.
+// Opens an existing ordinary file for reading. A directory is refused with EISDIR and any
+// other kind of entry with EACCES; the open never waits (a FIFO without a writer). Returns the
+// descriptor, or -1 with the errno in error.
 int OpenForReading(const std::filesystem::path& path, int& error);
 
 // Reads until count bytes came or the file ended; returns the bytes read, or -1 (errno set).

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The icon reader's file: bytes exactly as stored, then 26 for ever; a failed open surfaces at
 // the first test after a read.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -69,14 +71,18 @@ TEST_F(TextFileTest, AFailedOpenSurfacesAtTheTestAfterTheFirstRead) {
   }
 }
 
-TEST_F(TextFileTest, APipeWithoutWriterOpensAndEndsAtOnce) {
+// A pipe is no file: a writer that holds it open and sends nothing would keep a read waiting
+// for ever, so it is refused at once, writer or not.
+TEST_F(TextFileTest, APipeIsRefusedAtTheOpen) {
   ASSERT_EQ(mkfifo("PIPE.ICO", 0600), 0);
+  const int writer = open("PIPE.ICO", O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
   TextFile file;
   file.Assign("PIPE.ICO");
   file.Reset();
   EXPECT_EQ(file.ReadChar(), 26);
-  file.Close();
-  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(IOResult(), 5);
+  close(writer);
 }
 
 TEST_F(TextFileTest, OpensALongNameThroughItsAlias) {
