@@ -349,6 +349,76 @@ TEST_F(FileChooserTest, AnEntryThatCannotBeReadLoadsNothingAndLeavesNoNameToSave
   }
 }
 
+// MYFAVO~1.ICO is picked; before the list closes, a similar long name that a fresh look at the
+// folder would give ~1 appears. The shown name still opens the file it was shown for, and when
+// that file has gone, nothing is loaded rather than the newcomer.
+TEST_F(FileChooserTest, AShownAliasLoadsTheFileItWasShownFor) {
+  const auto other = [](int x, int y) { return (x + y) % 2 == 0 ? 14 : 4; };
+  for (const bool listedFileRemoved : {false, true}) {
+    SCOPED_TRACE(listedFileRemoved ? "listed file removed" : "listed file kept");
+    harness::TempDir folder;
+    harness::WriteFile(folder.path() / "My Favourite Icon.ico",
+                       fixtures::IconFile(fixtures::Varied));
+    HeadlessHost script;
+    ListTop = 0;
+    SelectedName.clear();
+    WaitOpen(script, ListX, RowY(3));
+    PressRowUntilSelected(script, 3, "MYFAVO~1.ICO");
+    script.Do([&](const Frame&, std::uint64_t) {
+      harness::WriteFile(folder.path() / "My Favourite Apple.ico", fixtures::IconFile(other));
+      if (listedFileRemoved) fs::remove(folder.path() / "My Favourite Icon.ico");
+    });
+    script.Hold(LeftAt(ButtonX, ExitY), 20000);
+    int loaded = -1;
+    EXPECT_EQ(harness::RunOnMachine(script,
+                                    [&] {
+                                      ChooseFile();
+                                      loaded = LoadIcon();
+                                    }),
+              std::nullopt);
+    const Frame& screen = script.LastFrame();
+    EXPECT_EQ(loaded, listedFileRemoved ? FileNotFound : 0);
+    EXPECT_EQ(SelectedName, listedFileRemoved ? "" : "MYFAVO~1.ICO");
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const int expected = listedFileRemoved ? 0 : fixtures::Varied(x, y);
+        ASSERT_EQ(screen.At(fixtures::PreviewX(x), fixtures::PreviewY(y)), expected)
+            << x << "," << y;
+      }
+    }
+  }
+}
+
+// A folder that can be entered but not read (mode 0311, as another user) lists "." and "..",
+// when it is entered and when the list opens in it; ".." leads back out.
+TEST_F(FileChooserTest, AFolderThatCannotBeReadStillOffersTheWayBack) {
+  fs::create_directory(dir.path() / "LOCKED");
+  harness::WriteFile(dir.path() / "LOCKED" / "A.ICO", "");
+  fs::permissions(dir.path() / "LOCKED", static_cast<fs::perms>(0311));
+  harness::PermissionsBind bound;
+  ASSERT_TRUE(bound.ok());
+  for (const bool openedInside : {false, true}) {
+    SCOPED_TRACE(openedInside ? "opened inside" : "entered");
+    fs::current_path(openedInside ? dir.path() / "LOCKED" : dir.path());
+    HeadlessHost script;
+    ListTop = 0;
+    Frame inside{};
+    WaitOpen(script, ListX, RowY(3));
+    if (!openedInside) {
+      Press(script, ListX, RowY(3), [&] { return fs::current_path() == dir.path() / "LOCKED"; });
+    }
+    Snapshot(script, inside);
+    Press(script, ListX, RowY(2), [&] { return fs::current_path() == dir.path(); });
+    RunOpen(script);
+    EXPECT_EQ(fs::current_path(), dir.path());
+    EXPECT_EQ(Pixels(inside, RowText(1)), ExpectedRow(1, ".", 3));
+    EXPECT_EQ(Pixels(inside, RowText(2)), ExpectedRow(2, "..", 3));
+    EXPECT_EQ(Pixels(inside, RowText(3)), ExpectedRow(3, "", 3));
+    EXPECT_EQ(Pixels(inside, Strip), ExpectedStrip(openedInside ? "" : "LOCKED", 2));
+    EXPECT_EQ(NameCount, 4);  // ".", ".." and LOCKED, back outside
+  }
+}
+
 // The dialog's rectangle comes back pixel for pixel, after the exit button's 500 ms.
 TEST_F(FileChooserTest, ExitRestoresTheScreenUnderTheDialog) {
   MakeMixedDirectory(dir.path());

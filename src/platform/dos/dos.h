@@ -41,7 +41,8 @@ struct SearchRec {
 extern int DosError;
 
 // Lists "." and ".." first, then the other entries sorted by DOS name; host names beginning
-// with "." are left out. The pattern matches DOS names with DOS wildcard rules.
+// with "." are left out. A directory that can't be read still lists "." and "..". The pattern
+// matches DOS names with DOS wildcard rules.
 void FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec);
 void FindNext(SearchRec& rec);
 
@@ -53,9 +54,11 @@ void ChDir(std::string_view path);
 int TryChDir(std::string_view path);
 
 namespace dos {
-// Maps a name the program uses to the host path it stands for, in the current directory:
-// exact host name, then case-insensitive, then the aliases of that directory. A name holding a
-// separator is taken as a host path. Unknown names map to themselves, so opening them fails.
+// Maps a name the program uses to the host path it stands for, in the current directory: a
+// name of the last directory search of this directory stands for the entry it was listed for,
+// even when that entry has gone since; other names go by exact host name, then
+// case-insensitive, then the aliases of that directory. A name holding a separator is taken
+// as a host path. Unknown names map to themselves, so opening them fails.
 std::filesystem::path HostPath(std::string_view name);
 
 // The DOS names of a directory's entries (no "." or ".."), each with its host name, as

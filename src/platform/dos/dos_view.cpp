@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <time.h>
 
@@ -144,6 +145,56 @@ const std::vector<ViewEntry>* CurrentDosView() {
   return &cache.view;
 }
 
+namespace {
+
+// Which directory a listing was taken of. The birth time tells a new directory from an old one
+// that left its inode number free, where the file system keeps one.
+struct DirectoryIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool hasBirth = false;
+  statx_timestamp birth{};
+};
+
+bool IdentityOf(const char* path, DirectoryIdentity& identity) {
+  struct statx info {};
+  if (statx(AT_FDCWD, path, 0, STATX_INO | STATX_BTIME, &info) != 0) return false;
+  identity.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+  identity.inode = info.stx_ino;
+  identity.hasBirth = (info.stx_mask & STATX_BTIME) != 0;
+  identity.birth = identity.hasBirth ? info.stx_btime : statx_timestamp{};
+  return true;
+}
+
+bool SameDirectory(const DirectoryIdentity& a, const DirectoryIdentity& b) {
+  return a.device == b.device && a.inode == b.inode && a.hasBirth == b.hasBirth &&
+         a.birth.tv_sec == b.birth.tv_sec && a.birth.tv_nsec == b.birth.tv_nsec;
+}
+
+struct Listing {
+  bool valid = false;
+  DirectoryIdentity directory;
+  std::vector<ViewEntry> view;  // sorted by DOS name
+};
+Listing shown;
+
+}  // namespace
+
+void RememberListing(const std::filesystem::path& directory, const std::vector<ViewEntry>& view) {
+  shown.valid = IdentityOf(directory.c_str(), shown.directory);
+  shown.view = view;
+}
+
+const ViewEntry* ListedEntry(std::string_view dosName) {
+  if (!shown.valid) return nullptr;
+  DirectoryIdentity here;
+  if (!IdentityOf(".", here) || !SameDirectory(here, shown.directory)) return nullptr;
+  const auto it = std::lower_bound(
+      shown.view.begin(), shown.view.end(), dosName,
+      [](const ViewEntry& entry, std::string_view name) { return entry.dosName < name; });
+  return it != shown.view.end() && it->dosName == dosName ? &*it : nullptr;
+}
+
 }  // namespace dos::detail
 
 namespace dos {
@@ -163,6 +214,11 @@ std::filesystem::path HostPath(std::string_view name) {
   std::filesystem::path asGiven{std::string(name)};
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
     return asGiven;
+  }
+  // A name the program was shown opens what it was shown for, even when a name added since
+  // would take it over in a fresh view, and even when that entry has gone (the open fails).
+  if (const detail::ViewEntry* listed = detail::ListedEntry(name)) {
+    return std::filesystem::path(listed->hostName);
   }
   // An exact host name that the view shows needs no listing.
   struct stat info {};

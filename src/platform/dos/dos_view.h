@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dos::detail {
@@ -23,5 +24,13 @@ int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& 
 // The view of the current directory, read again unless the last one is known to be current.
 // Null when the directory can't be read.
 const std::vector<ViewEntry>* CurrentDosView();
+
+// The listing the program was last shown: the view a directory search took, and of which
+// directory. Its names keep standing for the entries they were shown for, whatever changed in
+// the directory since, for as long as that directory is the current one.
+void RememberListing(const std::filesystem::path& directory, const std::vector<ViewEntry>& view);
+// The entry of that listing shown as dosName; null when the current directory is another one
+// or the listing showed no such name.
+const ViewEntry* ListedEntry(std::string_view dosName);
 
 }  // namespace dos::detail

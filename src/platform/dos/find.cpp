@@ -50,17 +50,25 @@ void FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
   }
 
   std::vector<dos::detail::ViewEntry> view;
-  if (int err = dos::detail::ReadDosView(directory, view)) {
-    DosError = (err == EACCES || err == EPERM) ? AccessDenied : PathNotFound;
+  const int err = dos::detail::ReadDosView(directory, view);
+  const bool unreadable = err == EACCES || err == EPERM;
+  if (err != 0 && !unreadable) {
+    DosError = PathNotFound;
     return;
   }
+  dos::detail::RememberListing(directory, view);
 
-  // Directories only when asked for; ordinary files always.
+  // Directories only when asked for; ordinary files always. A directory that can be entered
+  // but not read still has its own two entries, so there is always a way back.
   bool directories = (attr & Directory) != 0;
   if (directories) {
     for (const char* own : {".", ".."}) {
       if (dos::detail::MatchesPattern(own, namePattern)) Add(rec, own, Directory, 0);
     }
+  }
+  if (unreadable && rec.pending.empty()) {
+    DosError = AccessDenied;
+    return;
   }
   for (const dos::detail::ViewEntry& entry : view) {
     if (entry.isDirectory && !directories) continue;

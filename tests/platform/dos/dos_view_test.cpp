@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/file_access.h"
 #include "harness/harness.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
@@ -252,6 +253,54 @@ TEST_F(DosViewTest, ChangesToTheDirectoryShowAtOnce) {
   harness::WriteFile("other/My Favourite Toad.ico", "third");
   fs::current_path("other");
   EXPECT_EQ(dos::HostPath("MYFAVO~1.ICO").string(), "My Favourite Toad.ico");
+}
+
+// A listed alias keeps opening the file it was listed for when a name added afterwards would
+// take the alias over; once that file has gone, the alias opens nothing.
+TEST_F(DosViewTest, AListedNameOpensTheEntryItWasListedFor) {
+  harness::WriteFile("My Favourite Icon.ico", "I");
+  ASSERT_EQ(Search("*.*"), (std::vector<std::string>{".", "..", "MYFAVO~1.ICO"}));
+  harness::WriteFile("My Favourite Apple.ico", "A");  // ~1 in a fresh view
+  const auto firstChar = [](const char* name) {
+    TextFile file;
+    file.Assign(name);
+    file.Reset();
+    const int c = file.ReadChar();
+    file.Close();
+    const int result = IOResult();
+    return result == 0 ? c : -result;
+  };
+  EXPECT_EQ(dos::HostPath("MYFAVO~1.ICO").string(), "My Favourite Icon.ico");
+  EXPECT_EQ(firstChar("MYFAVO~1.ICO"), 'I');
+  fs::remove("My Favourite Icon.ico");
+  EXPECT_EQ(firstChar("MYFAVO~1.ICO"), -FileNotFound);
+  // A new listing shows the folder as it is now.
+  ASSERT_EQ(Search("*.*"), (std::vector<std::string>{".", "..", "MYFAVO~1.ICO"}));
+  EXPECT_EQ(firstChar("MYFAVO~1.ICO"), 'A');
+  // The listing belongs to its folder: elsewhere names go by that folder's own view.
+  fs::create_directory("other");
+  harness::WriteFile("other/My Favourite Toad.ico", "T");
+  fs::current_path("other");
+  EXPECT_EQ(firstChar("MYFAVO~1.ICO"), 'T');
+}
+
+// A folder that can be entered but not read (mode 0311 to anyone but its owner) still lists
+// "." and "..", and ".." leads back.
+TEST_F(DosViewTest, AFolderThatCannotBeReadStillListsItsOwnEntries) {
+  fs::create_directory("locked");
+  harness::WriteFile("locked/A.ICO", "x");
+  fs::permissions("locked", static_cast<fs::perms>(0311));
+  harness::PermissionsBind bound;
+  ASSERT_TRUE(bound.ok());
+  ASSERT_EQ(TryChDir("locked"), 0);
+  EXPECT_EQ(Search("*.*"), (std::vector<std::string>{".", ".."}));
+  SearchRec rec;
+  FindFirst("*.ICO", Directory, rec);
+  EXPECT_EQ(DosError, AccessDenied);
+  FindFirst("*.*", 0, rec);  // files only: nothing to show
+  EXPECT_EQ(DosError, AccessDenied);
+  EXPECT_EQ(TryChDir(".."), 0);
+  EXPECT_EQ(Search("*.*"), (std::vector<std::string>{".", "..", "LOCKED"}));
 }
 
 TEST(DosNames, EightThreeNames) {
