@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
-# The two commands of the README: make run and make test.
+# The commands of the README: make run, make test, and make web / make serve for the browser.
 JOBS := $(shell nproc)
 
-.PHONY: all build run test clean
+.PHONY: all build run test web web-build serve clean
 
 all: build
 
@@ -16,11 +16,25 @@ run: build
 	@cd build/demo && ../korvantis
 
 test:
-	@scripts/bootstrap build test
+	@scripts/bootstrap build test web
+	@$(MAKE) --no-print-directory web-build
 	@CC=clang CXX=clang++ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug \
 	  -DKORVANTIS_TESTS=ON -DKORVANTIS_SANITIZE=ON -DKORVANTIS_WERROR=ON >/dev/null
 	@cmake --build build-test -j $(JOBS)
 	@cd build-test && ctest --output-on-failure -j $(JOBS)
 
+# The program as a web page in build-web/: index.html, korvantis.js/.wasm and the samples.
+web:
+	@scripts/bootstrap web
+	@$(MAKE) --no-print-directory web-build
+
+web-build:
+	@emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKORVANTIS_WERROR=ON >/dev/null
+	@cmake --build build-web -j $(JOBS)
+
+serve: web
+	@echo "KORVANTIS is at http://127.0.0.1:8000/ (Ctrl-C stops it)"
+	@python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web
+
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-web

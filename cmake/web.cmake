@@ -1,0 +1,54 @@
+# SPDX-License-Identifier: MIT
+# The web build (emcmake cmake): the same program layers, on the browser host, linked to
+# korvantis.js + korvantis.wasm, with the samples packed as the start folder's first contents,
+# and the page beside them. Neither SDL nor libpng: the browser draws and the page downloads.
+
+# Debian's emscripten runs its JavaScript tools with the machine's node, which may not look
+# where Debian's node packages put their modules (acorn among them).
+find_path(KORVANTIS_NODE_MODULES acorn/package.json
+  PATHS /usr/share/nodejs /usr/lib/nodejs /usr/local/lib/node_modules
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(KORVANTIS_NODE_MODULES)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${KORVANTIS_NODE_MODULES})
+endif()
+
+# The program throws its exit through the run; the browser build must catch it too.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+function(korvantis_web_layer name)
+  cmake_parse_arguments(L "" "" "GLOBS;DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${L_GLOBS})
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+endfunction()
+
+korvantis_web_layer(korvantis_platform
+  GLOBS src/platform/*.cpp src/platform/graph/*.cpp src/platform/dos/*.cpp)
+korvantis_web_layer(korvantis_web GLOBS src/platform/web/*.cpp DEPS korvantis_platform)
+korvantis_web_layer(korvantis_toolkit GLOBS src/toolkit/*.cpp DEPS korvantis_platform)
+korvantis_web_layer(korvantis_icons GLOBS src/icons/*.cpp DEPS korvantis_toolkit)
+korvantis_web_layer(korvantis_export GLOBS src/export/*.cpp DEPS korvantis_toolkit)
+korvantis_web_layer(korvantis_help GLOBS src/help/*.cpp DEPS korvantis_toolkit)
+korvantis_web_layer(korvantis_shell GLOBS src/shell/*.cpp
+  DEPS korvantis_icons korvantis_export korvantis_help korvantis_toolkit)
+
+add_executable(korvantis src/web_main.cpp)
+set_target_properties(korvantis PROPERTIES SUFFIX ".js")
+target_link_libraries(korvantis PRIVATE korvantis_shell korvantis_web)
+# Every sleep and wait unwinds to the browser and back (Asyncify); the wait for the pointer is
+# one of ours. The samples go in as /samples, which the page copies into the start folder.
+target_link_options(korvantis PRIVATE
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[korvantis_wait_for_pointer] -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/samples@/samples")
+set_property(TARGET korvantis APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/samples)
+
+# The page: copied beside the program, so build-web/ is the whole site.
+file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+foreach(page_file ${page_files})
+  get_filename_component(page_name ${page_file} NAME)
+  configure_file(${page_file} ${PROJECT_BINARY_DIR}/${page_name} COPYONLY)
+endforeach()

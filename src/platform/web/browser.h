@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// The few things the web host asks of the page it runs in: a canvas to put pictures on, the
+// pointer over it, a clock, and waits that hand the browser its turn.
+#pragma once
+
+#include <cstdint>
+
+namespace browser {
+
+// Starts listening to the pointer over the page's canvas; the context menu stays away from it.
+void ListenToPointer();
+
+// The pointer as the page last saw it, in 640 x 480 screen pixels.
+struct Pointer {
+  int x = 0;
+  int y = 0;
+  bool left = false;
+  bool right = false;
+  bool middle = false;
+};
+Pointer ReadPointer();
+
+// Shows 640 x 480 pixels, 4 bytes each in R, G, B, A order, on the canvas.
+void ShowPicture(const std::uint8_t* rgba);
+// Tells the page that the display closed, and when the program has ended, with what code.
+void DisplayClosed();
+void ProgramEnded(int exitCode);
+
+// Milliseconds on a monotonic clock with a sub-millisecond resolution.
+double MonotonicMs();
+// Where the host's clock starts: what the page asked for (a fixed start makes runs repeat), or
+// else the wall clock.
+std::uint64_t ClockStartMs();
+
+// Gives the browser its turn for ms milliseconds.
+void Sleep(int ms);
+// Gives the browser its turn until a pointer event arrives or ms pass; true when one arrived.
+bool WaitForPointer(int ms);
+
+}  // namespace browser

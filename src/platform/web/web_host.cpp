@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include "platform/web/web_host.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/frame_paint.h"
+#include "platform/web/browser.h"
+
+namespace {
+
+// At most about 60 presents a second.
+constexpr std::uint64_t PresentIntervalMs = 16;
+// A schedule of sleeps this far behind the clock starts afresh rather than catching up.
+constexpr std::uint64_t MaxBehindUs = 50000;
+// A polling loop that has seen no input for this many waits in a row is idle; it then waits up
+// to IdleWaitMs for input, which still ends the wait the moment input arrives.
+constexpr int IdleAfterWaits = 50;
+constexpr int IdleWaitMs = 200;
+// The browser gets its turn at least this often, whatever the program does.
+constexpr std::uint64_t LongestTurnUs = 50000;
+
+// The canvas takes R, G, B, A bytes; the painter writes 0xAARRGGBB words, which lie in memory
+// as B, G, R, A on this little-endian machine.
+constexpr std::uint32_t SwapRedAndBlue(std::uint32_t argb) {
+  return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+}
+static_assert(SwapRedAndBlue(0xFF112233u) == 0xFF332211u);
+
+}  // namespace
+
+WebHost::WebHost()
+    : startMs_(browser::MonotonicMs()),
+      picture_(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, frame_paint::Opaque) {
+  browser::ListenToPointer();
+}
+
+void WebHost::OpenDisplay() {
+  displayOpen_ = true;
+  shown_.reset();
+  lastPresentMs_.reset();
+}
+
+void WebHost::CloseDisplay() {
+  if (!displayOpen_) return;
+  displayOpen_ = false;
+  frame_ = nullptr;
+  shown_.reset();
+  // Back to "text mode": a black canvas.
+  std::fill(picture_.begin(), picture_.end(), SwapRedAndBlue(frame_paint::Opaque));
+  browser::ShowPicture(reinterpret_cast<const std::uint8_t*>(picture_.data()));
+  browser::DisplayClosed();
+}
+
+void WebHost::ShowEnded(int exitCode) {
+  browser::ProgramEnded(exitCode);
+}
+
+void WebHost::Present(const Frame& frame) {
+  frame_ = &frame;
+  PresentIfDue();
+  LetBrowserBreathe();
+}
+
+PointerState WebHost::Poll() {
+  PresentIfDue();
+  LetBrowserBreathe();
+  const browser::Pointer seen = browser::ReadPointer();
+  if (warp_ && (seen.x != warpedFrom_.first || seen.y != warpedFrom_.second)) warp_.reset();
+  PointerState pointer{seen.x, seen.y, seen.left, seen.right, seen.middle};
+  if (warp_) {
+    pointer.x = warp_->first;
+    pointer.y = warp_->second;
+  }
+  if (pointer != lastPolled_) idleWaits_ = 0;
+  lastPolled_ = pointer;
+  return pointer;
+}
+
+void WebHost::WaitForInput(int maxMs) {
+  PresentIfDue();
+  if (++idleWaits_ > IdleAfterWaits) maxMs = std::max(maxMs, IdleWaitMs);
+  const std::uint64_t deadline = NowUs() + static_cast<std::uint64_t>(std::max(maxMs, 0)) * 1000;
+  for (;;) {
+    const std::uint64_t now = NowUs();
+    // A wait always gives the browser a turn: only then can input arrive.
+    int slice = static_cast<int>((std::max(deadline, now) - now + 999) / 1000);
+    if (PresentPending()) slice = std::min(slice, MsUntilPresentAllowed());
+    const bool gotInput = browser::WaitForPointer(slice);
+    lastTurnUs_ = NowUs();
+    PresentIfDue();
+    if (gotInput || lastTurnUs_ >= deadline) return;
+  }
+}
+
+std::uint64_t WebHost::NowUs() const {
+  return static_cast<std::uint64_t>(std::llround((browser::MonotonicMs() - startMs_) * 1000.0));
+}
+
+std::uint64_t WebHost::NowMs() {
+  // The clock counts from its first reading, which shows what the page asked for, so that a
+  // page started with a fixed clock draws the same stars every time.
+  const std::uint64_t now = NowUs() / 1000;
+  if (!clockStart_) {
+    clockStart_ = browser::ClockStartMs();
+    firstReadingMs_ = now;
+  }
+  return *clockStart_ + (now - firstReadingMs_);
+}
+
+void WebHost::SleepMs(int ms) {
+  // The program's sleeps keep a schedule, as on the desktop: the time spent drawing in between,
+  // and what the browser's timers add to short sleeps, is taken off the next ones.
+  const std::uint64_t asked = static_cast<std::uint64_t>(std::max(ms, 0)) * 1000;
+  const std::uint64_t start = NowUs();
+  if (scheduleUs_ + MaxBehindUs < start || scheduleUs_ > start) scheduleUs_ = start;
+  scheduleUs_ += asked;
+  PresentIfDue();
+  while (NowUs() < scheduleUs_) SleepSlice(scheduleUs_);
+  LetBrowserBreathe();
+}
+
+void WebHost::SleepSlice(std::uint64_t untilUs) {
+  const std::uint64_t now = NowUs();
+  int slice = static_cast<int>((untilUs - now + 999) / 1000);
+  if (PresentPending()) slice = std::min(slice, MsUntilPresentAllowed());
+  browser::Sleep(slice);
+  lastTurnUs_ = NowUs();
+  PresentIfDue();
+}
+
+void WebHost::LetBrowserBreathe() {
+  if (NowUs() - lastTurnUs_ < LongestTurnUs) return;
+  browser::Sleep(0);
+  lastTurnUs_ = NowUs();
+}
+
+void WebHost::WarpPointer(int x, int y) {
+  // A page cannot move the user's pointer; the program's pointer stays where it was put until
+  // the user's moves away from where it was then (a button let go there leaves it in place).
+  warp_ = std::make_pair(std::clamp(x, 0, ScreenWidth - 1), std::clamp(y, 0, ScreenHeight - 1));
+  const browser::Pointer seen = browser::ReadPointer();
+  warpedFrom_ = std::make_pair(seen.x, seen.y);
+}
+
+bool WebHost::PresentPending() const {
+  if (!displayOpen_ || frame_ == nullptr) return false;
+  const Shown now{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
+  return !shown_ || *shown_ != now;
+}
+
+int WebHost::MsUntilPresentAllowed() const {
+  if (!lastPresentMs_) return 0;
+  const std::uint64_t allowed = *lastPresentMs_ + PresentIntervalMs;
+  const std::uint64_t now = NowUs() / 1000;
+  return now >= allowed ? 0 : static_cast<int>(allowed - now);
+}
+
+void WebHost::PresentIfDue() {
+  if (PresentPending() && MsUntilPresentAllowed() == 0) Render();
+}
+
+void WebHost::Render() {
+  frame_paint::Paint(*frame_, picture_.data(), ScreenWidth);
+  for (std::uint32_t& pixel : picture_) pixel = SwapRedAndBlue(pixel);
+  browser::ShowPicture(reinterpret_cast<const std::uint8_t*>(picture_.data()));
+  shown_ = Shown{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
+  lastPresentMs_ = NowUs() / 1000;
+}

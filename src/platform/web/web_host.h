@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// The browser host: the machine's screen on the page's canvas, the browser's pointer over it as
+// the mouse, and the page's clock. Every sleep and every wait for input gives the browser its
+// turn, so the page stays alive and an idle program costs next to nothing. Closing the tab ends
+// the program; nothing else asks it to stop.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/host.h"
+
+class WebHost final : public Host {
+ public:
+  WebHost();
+
+  void OpenDisplay() override;
+  void CloseDisplay() override;
+  void Present(const Frame& frame) override;
+  PointerState Poll() override;
+  void WaitForInput(int maxMs) override;
+  std::uint64_t NowMs() override;
+  void SleepMs(int ms) override;
+  void WarpPointer(int x, int y) override;
+  PointerDevice Pointer() override { return PointerDevice::Driver; }
+  std::optional<int> QuitRequest() override { return std::nullopt; }
+
+  // After the run: the page shows that the program has ended.
+  void ShowEnded(int exitCode);
+
+ private:
+  // What the canvas shows, to tell whether presenting a frame would change anything.
+  struct Shown {
+    std::uint64_t generation = 0;
+    bool cursorShown = false;
+    int cursorX = 0;
+    int cursorY = 0;
+    bool operator==(const Shown&) const = default;
+  };
+
+  std::uint64_t NowUs() const;
+  bool PresentPending() const;
+  int MsUntilPresentAllowed() const;
+  void PresentIfDue();
+  void Render();
+  // Sleeps through the browser, cut short to show a pending frame in time.
+  void SleepSlice(std::uint64_t untilUs);
+  // Gives the browser a turn when the program has kept it waiting too long.
+  void LetBrowserBreathe();
+
+  double startMs_ = 0;
+  std::optional<std::uint64_t> clockStart_;  // set at the clock's first reading
+  std::uint64_t firstReadingMs_ = 0;
+  std::uint64_t scheduleUs_ = 0;  // when the last of the program's sleeps was due to end
+  std::uint64_t lastTurnUs_ = 0;  // when the browser last had its turn
+
+  bool displayOpen_ = false;
+  const Frame* frame_ = nullptr;
+  std::optional<Shown> shown_;
+  std::optional<std::uint64_t> lastPresentMs_;
+  std::vector<std::uint32_t> picture_;
+
+  PointerState lastPolled_{ScreenWidth / 2, ScreenHeight / 2};
+  int idleWaits_ = 0;  // waits since the pointer last changed
+  // A warp holds until the browser's pointer moves away from where it was at the warp.
+  std::optional<std::pair<int, int>> warp_;
+  std::pair<int, int> warpedFrom_{0, 0};
+};

@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: MIT
+// The web build in headless chromium, driven over the DevTools protocol as a user would: the
+// road of web_road (prompt, ON, LOAD, FLOWER.ICO, NAAR HOOFDMENU, R, SAVE, BMP, 64P, EXIT, an
+// icon added through the file picker and seen in the gallery, OFF, EXIT, the farewell), against
+// web_road's headless run of the same road:
+//  - the switched-on console on the canvas equals the headless frame pixel for pixel, once the
+//    whole-factor scale is undone (the page's clock is started where the headless clock was at
+//    its first reading, so both draw the same stars, and the whole screen is compared);
+//  - the two files downloaded from the page's list are byte for byte the headless run's;
+//  - the start folder survives a reload, and "Start afresh" empties it back to the samples.
+// Environment: KORVANTIS_WEB_DIR (the web build), KORVANTIS_WEB_ROAD (web_road),
+// KORVANTIS_SOURCE_DIR; CHROMIUM may name the browser. Exits 77 (skipped) without a web build.
+'use strict';
+
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {Browser, sleep} = require('./cdp.js');
+const {serve} = require('./static_server.js');
+
+const webDir = process.env.KORVANTIS_WEB_DIR;
+const roadTool = process.env.KORVANTIS_WEB_ROAD;
+const sourceDir = process.env.KORVANTIS_SOURCE_DIR;
+const StageTimeoutMs = 60000;
+// The file each writer's stage saves.
+const SavedBy = {bmp: 'x_FLOWER.bmp', '64p': 'x_FLOWER.64P'};
+
+// Runs in the page: whether every probe of the road holds on the canvas, and where a text
+// stands among the chooser's rows.
+const PageHelpers = `
+window.__road = {
+  rgb: null,
+  pixels() {
+    const canvas = document.getElementById('screen');
+    return canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+  },
+  at(data, x, y) {
+    const i = 4 * (y * 640 + x);
+    return (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+  },
+  row(data, probe) {
+    const rgb = this.rgb[probe.colour];
+    for (let row = 0; row < probe.rows; ++row) {
+      const dy = row * probe.rowStep;
+      let ok = true;
+      for (let y = probe.y1; y <= probe.y2 && ok; ++y) {
+        for (let x = probe.x1; x <= probe.x2 && ok; ++x) {
+          const here = this.at(data, x, y + dy) === rgb;
+          if (probe.mask) ok = here === (probe.mask[y - probe.y1][x - probe.x1] === '#');
+          else ok = here;
+        }
+      }
+      if (ok) return row;
+    }
+    return -1;
+  },
+  holds(data, probe) {
+    if (probe.cursor) {
+      const x = probe.x1, y = probe.y1;
+      return this.at(data, x, y) === 0 && this.at(data, x + 1, y + 2) === 0xffffff &&
+             this.at(data, x + 1, y + 3) === 0xffffff && this.at(data, x + 2, y + 3) === 0xffffff;
+    }
+    return this.row(data, probe) >= 0;
+  },
+  shows(probes) {
+    const data = this.pixels();
+    return probes.every((probe) => this.holds(data, probe));
+  },
+  rowOf(probe) {
+    return this.row(this.pixels(), probe);
+  },
+};
+`;
+
+// The RGB bytes of a PNG, through ImageMagick.
+function rgbOf(png) {
+  return execFileSync('convert', ['png:-', '-depth', '8', 'rgb:-'], {input: png, maxBuffer: 1 << 26});
+}
+
+// Undoes a whole-factor scale: every factor x factor block must be one colour.
+function unscale(rgb, width, height, factor) {
+  const out = Buffer.alloc((width / factor) * (height / factor) * 3);
+  let mixed = 0;
+  for (let y = 0; y < height; y += factor) {
+    for (let x = 0; x < width; x += factor) {
+      const first = 3 * (y * width + x);
+      for (let dy = 0; dy < factor; ++dy) {
+        for (let dx = 0; dx < factor; ++dx) {
+          const i = 3 * ((y + dy) * width + x + dx);
+          if (rgb[i] !== rgb[first] || rgb[i + 1] !== rgb[first + 1] || rgb[i + 2] !== rgb[first + 2])
+            ++mixed;
+        }
+      }
+      rgb.copy(out, 3 * ((y / factor) * (width / factor) + x / factor), first, first + 3);
+    }
+  }
+  return {pixels: out, mixed};
+}
+
+function differences(a, b, width) {
+  const found = [];
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      const p = i / 3;
+      found.push(`(${p % width}, ${Math.floor(p / width)})`);
+    }
+  }
+  return found;
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) ++failures;
+}
+
+async function main() {
+  if (!webDir || !fs.existsSync(path.join(webDir, 'korvantis.js'))) {
+    console.log(`no web build in ${webDir}: run make web first`);
+    process.exit(77);
+  }
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'korvantis-web-test-'));
+  const refDir = path.join(work, 'reference');
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads);
+  execFileSync(roadTool, [path.join(sourceDir, 'samples'), refDir], {stdio: ['ignore', 'ignore', 'inherit']});
+  const road = JSON.parse(fs.readFileSync(path.join(refDir, 'road.json'), 'utf8'));
+
+  const server = await serve(webDir);
+  const browser = await Browser.launch();
+  const started = Date.now();
+  try {
+    await browser.send('Browser.setDownloadBehavior',
+                       {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    const page = await browser.newPage({width: 1760, height: 1120});
+    const base = `http://127.0.0.1:${server.port}/index.html`;
+    const ready = async () => {
+      await page.waitFor('window.korvantis && window.korvantis.ready', 'the page to start', 30000);
+      await page.evaluate(PageHelpers);
+      await page.evaluate(`window.__road.rgb = ${JSON.stringify(road.rgb)}; true`);
+    };
+    await page.goto(`${base}?clock=${road.clock}`);
+    await ready();
+
+    const box = await page.evaluate(`(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return {x: r.x, y: r.y, width: r.width, height: r.height, scale: window.korvantis.scale};
+    })()`);
+    check(box.scale >= 2 && box.width === 640 * box.scale && box.height === 480 * box.scale,
+          `the canvas is scaled by a whole factor (${box.scale})`);
+    const toPage = (x, y) => ({x: box.x + (x + 0.5) * box.scale, y: box.y + (y + 0.5) * box.scale});
+    const masks = {none: 0, left: 1, right: 2};
+
+    for (const stage of road.stages) {
+      const stageStart = Date.now();
+      if (stage.addIcon) {
+        const {root} = await page.send('DOM.getDocument');
+        const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#add-icons'});
+        await page.send('DOM.setFileInputFiles', {nodeId, files: [path.join(refDir, stage.addIcon)]});
+        await page.waitFor(`document.getElementById('status').textContent.includes('Added ${stage.addIcon}')`,
+                           `the page to add ${stage.addIcon}`, 5000);
+      }
+      let y = stage.y;
+      if (stage.pressRowOf) {
+        const row = await page.evaluate(`window.__road.rowOf(${JSON.stringify(stage.pressRowOf)})`);
+        if (row < 0) throw new Error(`${stage.pressRowOf.text} is in no row of the chooser`);
+        y = stage.rowHitY1 + row * stage.rowHitStep;
+      }
+      const at = toPage(stage.x, y);
+      await page.mouse('mouseMoved', at.x, at.y);
+      if (stage.button !== 'none') {
+        await page.mouse('mousePressed', at.x, at.y, stage.button, masks[stage.button]);
+        await page.waitFor(`window.__road.shows(${JSON.stringify(stage.pressed)})`,
+                           `${stage.name} to show pressed`, StageTimeoutMs);
+        if (stage.ends) {
+          await page.waitFor('window.korvantis.exitCode !== null', 'the program to end', 10000);
+          await page.mouse('mouseReleased', at.x, at.y, stage.button, 0);
+          break;
+        }
+        await page.mouse('mouseReleased', at.x, at.y, stage.button, 0);
+      }
+      await page.waitFor(`window.__road.shows(${JSON.stringify(stage.done)})`, `${stage.name} to be done`,
+                         StageTimeoutMs);
+      console.log(`stage ${stage.name}: ${Date.now() - stageStart} ms`);
+
+      if (stage.snapshot) {
+        const shot = await page.screenshot({x: box.x, y: box.y, width: box.width, height: box.height});
+        fs.writeFileSync(path.join(work, `${stage.snapshot}_browser.png`), shot);
+        const {pixels, mixed} = unscale(rgbOf(shot), box.width, box.height, box.scale);
+        check(mixed === 0, `every ${box.scale} x ${box.scale} block of the screenshot is one colour`);
+        const reference = rgbOf(fs.readFileSync(path.join(refDir, `${stage.snapshot}.png`)));
+        const diff = differences(pixels, reference, 640);
+        check(diff.length === 0,
+              `the ${stage.snapshot} screenshot equals the headless frame in all 640 x 480 pixels` +
+              (diff.length ? ` (${diff.length} differ, first ${diff.slice(0, 5).join(' ')})` : ''));
+      }
+      const saved = SavedBy[stage.name];
+      if (saved) {
+        const listed = await page.evaluate(
+            `[...document.querySelectorAll('#saved a')].some((a) => a.download === '${saved}')`);
+        check(listed, `${saved} is in the list of saved files as soon as it is written`);
+      }
+    }
+
+    check(await page.evaluate('window.korvantis.exitCode') === 0, 'the program ended with exit code 0');
+    check(await page.evaluate(`(() => { const e = document.getElementById('ended');
+                                   return !e.hidden && e.textContent.includes('ended'); })()`),
+          '"ended" shows over the canvas');
+
+    for (const name of ['x_FLOWER.bmp', 'x_FLOWER.64P']) {
+      const finished = browser.waitForEvent('Browser.downloadProgress', (p) => p.state === 'completed', 15000);
+      await page.evaluate(`[...document.querySelectorAll('#saved a')].find((a) => a.download === '${name}').click(); true`);
+      await finished;
+      const got = fs.readFileSync(path.join(downloads, name));
+      const want = fs.readFileSync(path.join(refDir, name));
+      check(got.equals(want), `the downloaded ${name} (${got.length} bytes) is byte for byte the headless run's`);
+    }
+
+    // A reload finds the folder as the run left it.
+    await page.reload();
+    await ready();
+    const kept = await page.evaluate(`FS.readdir('/korvantis')`);
+    check(['AAWEB.ICO', 'x_FLOWER.bmp', 'x_FLOWER.64P', 'FLOWER.ICO', 'meer'].every((n) => kept.includes(n)),
+          'the start folder survives a reload, the added icon and the saved files included');
+    check(await page.evaluate(`document.querySelectorAll('#saved a').length`) === 2,
+          'the saved files are listed again after the reload');
+
+    // "Start afresh" brings back the samples and nothing else.
+    browser.on('Page.javascriptDialogOpening', (params, session) => {
+      if (session === page.sessionId) page.send('Page.handleJavaScriptDialog', {accept: true});
+    });
+    const reloaded = browser.waitForEvent('Page.loadEventFired', () => true, 15000);
+    await page.evaluate(`document.getElementById('start-afresh').click(); true`);
+    await reloaded;
+    await ready();
+    const afresh = (await page.evaluate(`FS.readdir('/korvantis')`)).filter((n) => n !== '.' && n !== '..').sort();
+    const samples = fs.readdirSync(path.join(sourceDir, 'samples')).sort();
+    check(JSON.stringify(afresh) === JSON.stringify(samples), '"Start afresh" empties the folder back to the samples');
+    check(await page.evaluate(`document.querySelectorAll('#saved a').length`) === 0,
+          'after "Start afresh" no saved file is listed');
+    if (failures) console.log(page.console.join('\n'));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`browser test: ${Math.round((Date.now() - started) / 1000)} s; files in ${work}`);
+  if (failures) {
+    console.log(`${failures} check(s) failed`);
+    process.exit(1);
+  }
+  fs.rmSync(work, {recursive: true, force: true});
+}
+
+main().catch((error) => {
+  console.error(`browser test: ${error.stack || error}`);
+  process.exit(1);
+});
