@@ -70,6 +70,15 @@ window.__road = {
   rowOf(probe) {
     return this.row(this.pixels(), probe);
   },
+  // A digest of the rows a probe may stand in, to see when they stop changing.
+  digest(probe) {
+    const data = this.pixels();
+    let hash = 0;
+    const bottom = probe.y2 + (probe.rows - 1) * probe.rowStep;
+    for (let y = probe.y1; y <= bottom; ++y)
+      for (let x = probe.x1; x <= probe.x2; ++x) hash = (hash * 31 + this.at(data, x, y)) | 0;
+    return hash;
+  },
 };
 `;
 
@@ -130,10 +139,11 @@ async function main() {
   const server = await serve(webDir);
   const browser = await Browser.launch();
   const started = Date.now();
+  let page = null;
   try {
     await browser.send('Browser.setDownloadBehavior',
                        {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
-    const page = await browser.newPage({width: 1760, height: 1120});
+    page = await browser.newPage({width: 1760, height: 1120});
     const base = `http://127.0.0.1:${server.port}/index.html`;
     const ready = async () => {
       await page.waitFor('window.korvantis && window.korvantis.ready', 'the page to start', 30000);
@@ -163,6 +173,13 @@ async function main() {
       }
       let y = stage.y;
       if (stage.pressRowOf) {
+        // A held button may have been seen once more after it was let go: the rows settle first.
+        const probe = JSON.stringify(stage.pressRowOf);
+        for (let last = null, same = 0; same < 6; await sleep(50)) {
+          const now = await page.evaluate(`window.__road.digest(${probe})`);
+          same = now === last ? same + 1 : 0;
+          last = now;
+        }
         const row = await page.evaluate(`window.__road.rowOf(${JSON.stringify(stage.pressRowOf)})`);
         if (row < 0) throw new Error(`${stage.pressRowOf.text} is in no row of the chooser`);
         y = stage.rowHitY1 + row * stage.rowHitStep;
@@ -240,6 +257,19 @@ async function main() {
     check(await page.evaluate(`document.querySelectorAll('#saved a').length`) === 0,
           'after "Start afresh" no saved file is listed');
     if (failures) console.log(page.console.join('\n'));
+  } catch (error) {
+    // What the page showed when the road broke off, for looking at.
+    if (page) {
+      try {
+        fs.writeFileSync(path.join(work, 'stopped.png'), await page.screenshot(
+            {x: 0, y: 0, width: 1760, height: 1120}));
+        console.log(`the page as it was: ${path.join(work, 'stopped.png')}`);
+        console.log(page.console.join('\n'));
+      } catch (e) {
+        // the browser is gone too
+      }
+    }
+    throw error;
   } finally {
     await browser.close();
     server.close();
