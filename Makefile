@@ -1,14 +1,17 @@
 # SPDX-License-Identifier: MIT
-# The commands of the README: make run, make test, and make web / make serve for the browser.
+# The commands of the README: make run, make test, make package, and make web / make serve for
+# the browser.
 JOBS := $(shell nproc)
 
-.PHONY: all build run test web web-build serve clean
+.PHONY: all build run test package web web-build serve clean
 
 all: build
 
+# Configured for /usr, where the package installs, so that --help and the man page name the
+# folder the package puts the samples in.
 build:
 	@scripts/bootstrap build
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 	@cmake --build build -j $(JOBS)
 
 run: build
@@ -19,9 +22,15 @@ test:
 	@scripts/bootstrap build test web
 	@$(MAKE) --no-print-directory web-build
 	@CC=clang CXX=clang++ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug \
-	  -DKORVANTIS_TESTS=ON -DKORVANTIS_SANITIZE=ON -DKORVANTIS_WERROR=ON >/dev/null
+	  -DCMAKE_INSTALL_PREFIX=/usr -DKORVANTIS_TESTS=ON -DKORVANTIS_SANITIZE=ON \
+	  -DKORVANTIS_WERROR=ON >/dev/null
 	@cmake --build build-test -j $(JOBS)
 	@cd build-test && ctest --output-on-failure -j $(JOBS)
+
+# build/korvantis_VERSION_ARCH.deb, from the same optimised build (CPack strips the programs).
+package: build
+	@scripts/bootstrap package
+	@cmake --build build -j $(JOBS) --target package
 
 # The program as a web page in build-web/: index.html, korvantis.js/.wasm and the samples.
 web:

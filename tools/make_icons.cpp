@@ -13,32 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "art_file.h"
 #include "export/bitmap_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using Picture = std::array<std::array<std::uint8_t, 32>, 32>;  // [row][column], top row first
-
-bool ReadArt(const fs::path& path, Picture& picture) {
-  std::ifstream in(path);
-  std::string row;
-  for (int y = 0; y < 32; ++y) {
-    if (!std::getline(in, row) || row.size() < 32) return false;
-    for (int x = 0; x < 32; ++x) {
-      const char c = row[static_cast<std::size_t>(x)];
-      int v = -1;
-      if (c >= '0' && c <= '9') v = c - '0';
-      if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-      if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-      if (v < 0) return false;
-      picture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
-          static_cast<std::uint8_t>(v);
-    }
-  }
-  return true;
-}
 
 void Put16(std::vector<std::uint8_t>& out, unsigned v) {
   out.push_back(static_cast<std::uint8_t>(v & 0xFF));

@@ -5,7 +5,8 @@
 # own 640 x 480 coordinates, whatever the window's position and scale.
 #
 #   e2e_start_x                   private Xvfb (1920 x 1080 x 24), DISPLAY set for what follows
-#   e2e_start DIR [VAR=VALUE...]  the binary, started in DIR, in the background (E2E_PID)
+#   e2e_start DIR [VAR=VALUE...] [-- ARG...]
+#                                 the binary, started in DIR with ARGs, in the background (E2E_PID)
 #   e2e_wait_window [TIMEOUT_S]   waits for its visible window (E2E_WIN)
 #   e2e_move X Y                  pointer to program pixel (X, Y)
 #   e2e_press BUTTON, e2e_release BUTTON        1 left, 2 middle, 3 right
@@ -160,15 +161,23 @@ e2e_start_x() {
 }
 
 # Starts the binary in DIR with its output captured, without settings of the caller's that
-# would send SDL elsewhere; VAR=VALUE arguments are added to its environment.
+# would send SDL elsewhere; VAR=VALUE arguments are added to its environment, and what follows
+# "--" is the program's command line.
 e2e_start() {
   local dir=$1
   shift
+  local vars=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    vars+=("$1")
+    shift
+  done
+  [ $# -eq 0 ] || shift
   rm -f "$E2E_TMP/pid" "$E2E_TMP/status"
   (
     cd "$dir"
-    exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "$@" "$E2E_TMP/helper" run "$E2E_TMP/pid" \
-      "$E2E_TMP/status" "$KORVANTIS_BIN" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" </dev/null
+    exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "${vars[@]}" "$E2E_TMP/helper" run \
+      "$E2E_TMP/pid" "$E2E_TMP/status" "$KORVANTIS_BIN" "$@" >"$E2E_TMP/stdout" \
+      2>"$E2E_TMP/stderr" </dev/null
   ) &
   E2E_WRAPPER_PID=$!
   local deadline=$(($(e2e_now_ms) + 5000))

@@ -1,17 +1,51 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A packager's install puts the programs, the desktop entry, the icon, the man pages and the
-# README where a desktop finds them.
+# A packager's install puts the programs, the desktop entry, the icons, the AppStream metadata,
+# the man pages, the samples and the documents where a desktop and a distribution look for
+# them; the icons are the art scaled by whole factors, never smoothed.
 set -euo pipefail
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$KORVANTIS_BUILD_DIR" --prefix "$prefix" >/dev/null
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
 for file in bin/korvantis bin/korvantis-convert share/applications/korvantis.desktop \
-  share/icons/hicolor/64x64/apps/korvantis.png share/man/man1/korvantis.1 \
-  share/man/man1/korvantis-convert.1 share/doc/korvantis/README.md; do
-  [ -e "$prefix/$file" ] || { echo "FAIL: $file was not installed" >&2; exit 1; }
+  share/metainfo/org.korvantis.korvantis.metainfo.xml share/man/man1/korvantis.1.gz \
+  share/man/man1/korvantis-convert.1.gz share/doc/korvantis/README.md \
+  share/doc/korvantis/copyright share/doc/korvantis/changelog.gz \
+  share/korvantis/samples/FLOWER.ICO share/korvantis/samples/korvanti.99p \
+  "share/korvantis/samples/meer/My Favourite Icon.ico"; do
+  [ -e "$prefix/$file" ] || fail "$file was not installed"
 done
-[ -x "$prefix/bin/korvantis" ] || { echo "FAIL: bin/korvantis is not executable" >&2; exit 1; }
-grep -q '^Exec=korvantis$' "$prefix/share/applications/korvantis.desktop" ||
-  { echo "FAIL: the desktop entry does not start korvantis" >&2; exit 1; }
+for program in korvantis korvantis-convert; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+done
+[ "$(find "$KORVANTIS_SOURCE_DIR/samples" -type f | wc -l)" -eq \
+  "$(find "$prefix/share/korvantis/samples" -type f | wc -l)" ] || fail "not every sample was installed"
+
+entry="$prefix/share/applications/korvantis.desktop"
+grep -qx 'Exec=korvantis %f' "$entry" || fail "the desktop entry does not start korvantis %f"
+grep -qx 'MimeType=image/vnd.microsoft.icon;image/x-icon;' "$entry" ||
+  fail "the desktop entry does not take icons"
+
+icon() { echo "$prefix/share/icons/hicolor/$1x$1/apps/korvantis.png"; }
+for size in 16 32 48 64 128 256; do
+  [ "$(identify -format '%w %h' "$(icon "$size")")" = "$size $size" ] || fail "icon $size"
+done
+# Same pixels as the smaller one scaled up by pixel replication: 32 x 2, 4 and 8, and 16 x 3.
+same_as_scaled() {
+  local from=$1 factor=$2 to=$3 differ
+  convert "$(icon "$from")" -scale "$((factor * 100))%" "$prefix/scaled.png"
+  differ=$(compare -metric AE "$prefix/scaled.png" "$(icon "$to")" null: 2>&1) || true
+  [ "$differ" = 0 ] || fail "icon $to is not icon $from times $factor ($differ pixels differ)"
+}
+same_as_scaled 32 2 64
+same_as_scaled 32 4 128
+same_as_scaled 32 8 256
+same_as_scaled 16 3 48
+colours=$(convert "$(icon 16)" "$(icon 32)" -append -unique-colors txt:- | grep -c '^[0-9]')
+[ "$colours" -le 16 ] || fail "the icons hold $colours colours, more than the screen's 16"
 echo "install_test: ok"
