@@ -25,6 +25,10 @@ test:
 	  -DCMAKE_INSTALL_PREFIX=/usr -DKORVANTIS_TESTS=ON -DKORVANTIS_SANITIZE=ON \
 	  -DKORVANTIS_WERROR=ON >/dev/null
 	@cmake --build build-test -j $(JOBS)
+	@# The optimised build with g++ too, warnings as errors, so neither compiler's warnings creep in.
+	@CC=gcc CXX=g++ cmake -S . -B build-gcc -DCMAKE_BUILD_TYPE=Release -DKORVANTIS_WERROR=ON \
+	  >/dev/null
+	@cmake --build build-gcc -j $(JOBS)
 	@cd build-test && ctest --output-on-failure -j $(JOBS)
 
 # build/korvantis_VERSION_ARCH.deb, from the same optimised build (CPack strips the programs).
@@ -46,4 +50,4 @@ serve: web
 	@python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web
 
 clean:
-	rm -rf build build-test build-web
+	rm -rf build build-test build-gcc build-web
