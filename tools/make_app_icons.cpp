@@ -7,11 +7,8 @@
 // picture tripled. Every pixel keeps one of the screen's 16 colours.
 //
 //   make_app_icons ART_FILE OUT_DIR       (writes OUT_DIR/NxN/apps/korvantis.png)
-#include <png.h>
-
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -19,6 +16,7 @@
 
 #include "art_file.h"
 #include "export/bitmap_writer.h"
+#include "png_file.h"
 
 namespace fs = std::filesystem;
 
@@ -79,16 +77,7 @@ bool WritePng(const Square& square, const fs::path& path) {
     const auto& entry = ScreenColourTable[colour & 15];
     rgb.insert(rgb.end(), {entry.red, entry.green, entry.blue});
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(square.size);
-  image.height = static_cast<png_uint_32>(square.size);
-  image.format = PNG_FORMAT_RGB;
-  const int ok =
-      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), square.size * 3, nullptr);
-  png_image_free(&image);
-  return ok != 0;
+  return WriteRgbPng(path.string(), square.size, square.size, rgb);
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ class HeadlessHost final : public Host {
   int presents_ = 0;
 };
 
+// The picture the monitor shows, 640 x 480 RGB bytes row by row: colour numbers through the
+// palette, the arrow on top when shown. With the refresh off it is black, the arrow included.
+std::vector<std::uint8_t> RenderRgb(const Frame& frame);
 // Writes a frame as a 640 x 480 RGB PNG, colours through its palette, with the cursor arrow
 // when it is shown; a refresh-off frame is black.
 bool WriteFramePng(const Frame& frame, const std::string& path);

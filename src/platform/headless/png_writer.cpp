@@ -31,8 +31,8 @@ void PutRgb(std::vector<std::uint8_t>& rgb, int x, int y, std::uint32_t colour) 
   rgb[at + 2] = static_cast<std::uint8_t>(colour);
 }
 
-// The picture the monitor shows: colour numbers through the palette, the arrow on top. With the
-// refresh off the monitor shows nothing at all, the arrow included.
+}  // namespace
+
 std::vector<std::uint8_t> RenderRgb(const Frame& frame) {
   std::vector<std::uint8_t> rgb(
       static_cast<std::size_t>(ScreenWidth * ScreenHeight * BytesPerPixel), 0);
@@ -61,8 +61,6 @@ std::vector<std::uint8_t> RenderRgb(const Frame& frame) {
   }
   return rgb;
 }
-
-}  // namespace
 
 bool WriteFramePng(const Frame& frame, const std::string& path) {
   try {
