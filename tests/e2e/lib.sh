@@ -142,9 +142,10 @@ e2e_start_x() {
   local cookie
   cookie=$(mcookie)
   # The server takes any cookie from its file; the client's entry is written once the display
-  # number is known.
+  # number is known. -noreset: a server resets when its last client leaves, and a program
+  # started while it does cannot connect.
   xauth -q -f "$E2E_TMP/server.auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
-  Xvfb -displayfd 3 -auth "$E2E_TMP/server.auth" -screen 0 1920x1080x24 -nolisten tcp \
+  Xvfb -displayfd 3 -auth "$E2E_TMP/server.auth" -screen 0 1920x1080x24 -nolisten tcp -noreset \
     3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
   local deadline=$(($(e2e_now_ms) + 10000))
