@@ -16,6 +16,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 for picture in $(grep -o 'docs/[a-z_0-9]*\.\(png\|gif\)' "$KORVANTIS_SOURCE_DIR/README.md" \
   "$KORVANTIS_SOURCE_DIR/packaging/korvantis.metainfo.xml.in" | sed 's|.*docs/||' | sort -u); do
+  case "$picture" in web_page.png | test_card.png) continue ;; esac  # made by the browser test, test_card
   [ -f "$out/$picture" ] || fail "the README or the metainfo shows $picture, which the tool does not make"
 done
 [ "$(grep -c 'docs/main_screen.png' "$KORVANTIS_SOURCE_DIR/README.md")" -eq 1 ] ||
