@@ -103,4 +103,14 @@ check_start_folder "a folder" "$icons" "$icons"
 check_start_folder "a folder by a relative name" "$icons" "../my icons"
 check_start_folder "an icon" "$icons" "$icons/FLOWER.ICO"
 check_start_folder "an icon whose name begins with a dash" "$run_dir" -- -dash.ico
+
+# "Open with" in a file manager: the desktop entry's command, its %f one argument holding the
+# icon's full name.
+read -ra words < <(sed -n 's/^Exec=//p' "$KORVANTIS_SOURCE_DIR/packaging/korvantis.desktop")
+[ "${words[0]}" = korvantis ] || e2e_fail "the desktop entry runs '${words[*]}'"
+args=()
+for word in "${words[@]:1}"; do
+  if [ "$word" = "%f" ]; then args+=("$icons/FLOWER.ICO"); else args+=("$word"); fi
+done
+check_start_folder "opened from a file manager" "$icons" "${args[@]}"
 echo "launcher_test: ok"
