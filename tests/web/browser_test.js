@@ -9,7 +9,8 @@
 //  - the two files downloaded from the page's list are byte for byte the headless run's;
 //  - the start folder survives a reload, and "Start afresh" empties it back to the samples.
 // Environment: KORVANTIS_WEB_DIR (the web build), KORVANTIS_WEB_ROAD (web_road),
-// KORVANTIS_SOURCE_DIR; CHROMIUM may name the browser. Exits 77 (skipped) without a web build.
+// KORVANTIS_SOURCE_DIR, KORVANTIS_CONVERT (korvantis-convert, for a second opinion on the files); CHROMIUM may name the browser, KORVANTIS_WEB_SHOT a PNG to save the
+// whole page in once both files are saved. Exits 77 (skipped) without a web build.
 'use strict';
 
 const {execFileSync} = require('child_process');
@@ -212,6 +213,11 @@ async function main() {
               `the ${stage.snapshot} screenshot equals the headless frame in all 640 x 480 pixels` +
               (diff.length ? ` (${diff.length} differ, first ${diff.slice(0, 5).join(' ')})` : ''));
       }
+      // KORVANTIS_WEB_SHOT=FILE: the whole page once both files are saved (the README's picture).
+      if (stage.name === 'save_exit' && process.env.KORVANTIS_WEB_SHOT) {
+        fs.writeFileSync(process.env.KORVANTIS_WEB_SHOT,
+                         await page.screenshot({x: 0, y: 0, width: 1760, height: 1120}));
+      }
       const saved = SavedBy[stage.name];
       if (saved) {
         const listed = await page.evaluate(
@@ -225,6 +231,27 @@ async function main() {
                                    return !e.hidden && e.textContent.includes('ended'); })()`),
           '"ended" shows over the canvas');
 
+    // An icon dropped on the page lands in the folder too; what is no icon, or would be a
+    // hidden name, does not.
+    const icon = fs.readFileSync(path.join(refDir, 'AAWEB.ICO'));
+    const outside = path.join(work, 'outside');
+    fs.mkdirSync(outside);
+    for (const name of ['ZDROP.ICO', 'notes.txt', '.hidden.ico']) fs.writeFileSync(path.join(outside, name), icon);
+    for (const type of ['dragEnter', 'dragOver', 'drop']) {
+      await page.send('Input.dispatchDragEvent', {type, x: box.x + 100, y: box.y + 100,
+        data: {items: [], files: [path.join(outside, 'ZDROP.ICO')], dragOperationsMask: 1}});
+    }
+    await page.waitFor(`document.getElementById('status').textContent.includes('Added ZDROP.ICO')`,
+                       'the dropped icon', 5000);
+    const {root} = await page.send('DOM.getDocument');
+    const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#add-icons'});
+    await page.send('DOM.setFileInputFiles', {nodeId, files: ['notes.txt', '.hidden.ico'].map((n) => path.join(outside, n))});
+    await page.waitFor(`document.getElementById('status').textContent.includes('Skipped .hidden.ico')`,
+                       'the picker to refuse', 5000);
+    const folder = await page.evaluate(`FS.readdir('/korvantis')`);
+    check(folder.includes('ZDROP.ICO') && !folder.includes('notes.txt') && !folder.includes('.hidden.ico'),
+          'a dropped .ico lands in the start folder; a .txt and a hidden name are refused');
+
     for (const name of ['x_FLOWER.bmp', 'x_FLOWER.64P']) {
       const finished = browser.waitForEvent('Browser.downloadProgress', (p) => p.state === 'completed', 15000);
       await page.evaluate(`[...document.querySelectorAll('#saved a')].find((a) => a.download === '${name}').click(); true`);
@@ -233,12 +260,22 @@ async function main() {
       const want = fs.readFileSync(path.join(refDir, name));
       check(got.equals(want), `the downloaded ${name} (${got.length} bytes) is byte for byte the headless run's`);
     }
+    // And the converter, which runs the program's own loader, turn and writers, agrees.
+    if (process.env.KORVANTIS_CONVERT) {
+      const converted = path.join(work, 'converted');
+      execFileSync(process.env.KORVANTIS_CONVERT,
+                   ['--quiet', '--rotate', '1', '--out', converted, path.join(sourceDir, 'samples', 'FLOWER.ICO')]);
+      for (const name of ['x_FLOWER.bmp', 'x_FLOWER.64P']) {
+        check(fs.readFileSync(path.join(converted, name)).equals(fs.readFileSync(path.join(downloads, name))),
+              `the downloaded ${name} is what korvantis-convert --rotate 1 writes for FLOWER.ICO`);
+      }
+    }
 
     // A reload finds the folder as the run left it.
     await page.reload();
     await ready();
     const kept = await page.evaluate(`FS.readdir('/korvantis')`);
-    check(['AAWEB.ICO', 'x_FLOWER.bmp', 'x_FLOWER.64P', 'FLOWER.ICO', 'meer'].every((n) => kept.includes(n)),
+    check(['AAWEB.ICO', 'ZDROP.ICO', 'x_FLOWER.bmp', 'x_FLOWER.64P', 'FLOWER.ICO', 'meer'].every((n) => kept.includes(n)),
           'the start folder survives a reload, the added icon and the saved files included');
     check(await page.evaluate(`document.querySelectorAll('#saved a').length`) === 2,
           'the saved files are listed again after the reload');
