@@ -26,10 +26,6 @@ constexpr std::uint64_t PumpIntervalUs = 1000;
 constexpr std::uint64_t MaxBehindUs = 50000;
 // Waits up to this long are slept out without asking the display server.
 constexpr int ShortWaitMs = 1;
-// A polling loop that has seen no input for this many waits in a row is idle; it then waits up
-// to IdleWaitMs for input, which still ends the wait the moment input arrives.
-constexpr int IdleAfterWaits = 50;
-constexpr int IdleWaitMs = 200;
 
 // The exit code a signal asks for (128 + its number), 0 while none came. The handler only
 // stores it; the program sees it at its next poll or sleep.
@@ -159,14 +155,13 @@ PointerState SdlHost::Poll() {
   // after waiting, and a second trip to the display server would only cost time.
   if (NowUs() - lastPumpUs_ >= PumpIntervalUs) PumpEvents();
   PresentIfDue();
-  if (pointer_ != lastPolled_) idleWaits_ = 0;
-  lastPolled_ = pointer_;
+  backoff_.Polled(pointer_);
   return pointer_;
 }
 
 void SdlHost::WaitForInput(int maxMs) {
   PresentIfDue();
-  if (++idleWaits_ > IdleAfterWaits) maxMs = std::max(maxMs, IdleWaitMs);
+  maxMs = backoff_.WaitMs(maxMs);
   if (maxMs <= ShortWaitMs && !PresentPending()) {
     // Asking the display server for input costs more than such a wait saves; the next poll
     // asks it anyway.

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/host.h"
+#include "platform/sdl/idle_backoff.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -82,8 +83,7 @@ class SdlHost final : public Host {
   std::optional<std::uint64_t> lastPresentMs_;
 
   PointerState pointer_{ScreenWidth / 2, ScreenHeight / 2};
-  PointerState lastPolled_{ScreenWidth / 2, ScreenHeight / 2};
-  int idleWaits_ = 0;  // waits since the pointer last changed
+  IdleBackoff backoff_;
   std::optional<int> closeRequest_;
 
   struct sigaction oldInt_ {};
