@@ -129,5 +129,7 @@ int main(int argc, char** argv) {
   }
 
   SdlHost host;
-  return RunProgram(host);
+  const int code = RunProgram(host);
+  if (!host.NoDisplayCause().empty()) std::cerr << host.NoDisplayCause() << '\n';
+  return code;
 }

@@ -83,15 +83,29 @@ int main(int argc, char** argv) {
       seen[r] = magenta && !cyan ? 1 : cyan && !magenta ? 0 : 2;
     }
     XDestroyImage(image);
-    /* A frame shown halfway through a redraw matches no position and is passed over. */
+    /* The down arrow adds 1 to the position and then redraws the rows from the top, and a
+       frame may be shown halfway: rows above the one being drawn show the new position, rows
+       below it the old one. Every position that explains the frame so is a candidate; a
+       clean frame at p also looks like p + 1 with its first row being drawn, so the lowest of
+       two neighbours is taken. Anything else is passed over. */
+    int lowest = -1, highest = -1;
     for (int top = 0; top <= maxTop; ++top) {
-      int r = 0;
-      while (r < Rows && seen[r] == expected(top, r)) ++r;
-      if (r == Rows) {
-        printf("%lld %d\n", t, top);
-        fflush(stdout);
-        break;
+      int fits = 0;
+      for (int k = 0; k <= Rows && !fits; ++k) {
+        int r = 0;
+        while (r < Rows && (r < k   ? seen[r] == expected(top, r)
+                            : r > k ? seen[r] == expected(top > 0 ? top - 1 : 0, r)
+                                    : 1))
+          ++r;
+        fits = r == Rows;
       }
+      if (!fits) continue;
+      if (lowest < 0) lowest = top;
+      highest = top;
+    }
+    if (lowest >= 0 && highest - lowest <= 1) {
+      printf("%lld %d\n", t, lowest);
+      fflush(stdout);
     }
     struct timespec pause = {0, 10000000};
     nanosleep(&pause, NULL);
@@ -139,6 +153,8 @@ sleep "$hold_s"
 released=$(e2e_now_ms)
 e2e_release 1
 wait "$watch_pid" || e2e_fail "the scroll watcher failed"
+cp "$E2E_TMP/positions" "$(e2e_artifact positions.txt)"
+echo "pressed $pressed released $released" >>"$(e2e_artifact positions.txt)"
 e2e_screenshot "$(e2e_artifact after_holding.png)"
 
 # The position at a moment is the last one read at or before it.

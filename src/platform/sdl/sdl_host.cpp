@@ -44,20 +44,52 @@ void InstallQuitHandler(int signal, struct sigaction& old) {
   sigaction(signal, &action, &old);
 }
 
-// Wayland's client library complains on stderr when it finds no session to connect to, and the
-// program's console output must stay its own. Without any sign of a session the other video
-// drivers are tried alone (a user's own SDL_VIDEODRIVER still takes precedence over this).
-void AvoidWaylandWithoutASession() {
-  if (std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr)
-    return;
+// Drivers that show nothing and have no mouse behind them: SDL's stand-ins for tests.
+bool IsStandIn(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Unless the user names a video driver (SDL_VIDEODRIVER), the real ones are tried in SDL's
+// order. The stand-ins are left out: SDL falls back on them when no display opens, and the
+// program would then only find no mouse, where the cause is the display. Wayland's client
+// library complains on stderr when it finds no session to connect to, and the program's console
+// output must stay its own, so without any sign of a session Wayland is left out too.
+void ChooseVideoDrivers() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+  const bool waylandSession =
+      std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
   std::string drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string_view name = SDL_GetVideoDriver(i);
-    if (name == "wayland") continue;
+    if (IsStandIn(name) || (name == "wayland" && !waylandSession)) continue;
     if (!drivers.empty()) drivers += ',';
     drivers += name;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// Why there is no display to show the program on, in words a user can act on.
+std::string CauseOfNoDisplay(bool videoUp, std::string_view driver) {
+  if (videoUp) {
+    return "korvantis: the " + std::string(driver) +
+           " video driver was asked for (SDL_VIDEODRIVER); it shows nothing and has no mouse";
+  }
+  const bool display = Set("DISPLAY");
+  const bool wayland = Set("WAYLAND_DISPLAY");
+  if (!display && !wayland && !Set("SDL_VIDEODRIVER"))
+    return "korvantis: no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  std::string which;
+  if (display) which += std::string("DISPLAY=") + std::getenv("DISPLAY");
+  if (wayland)
+    which +=
+        (display ? " " : "") + std::string("WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
+  return "korvantis: the display could not be opened" +
+         (which.empty() ? std::string() : " (" + which + ")") + ": " + SDL_GetError();
 }
 
 window_layout::Point PointOf(int x, int y) {
@@ -78,13 +110,17 @@ SdlHost::SdlHost() {
   // The click that activates the window also counts for the program.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  AvoidWaylandWithoutASession();
+  ChooseVideoDrivers();
 
   videoUp_ = SDL_Init(SDL_INIT_VIDEO) == 0;
-  if (!videoUp_) return;
+  if (!videoUp_) {
+    noDisplayCause_ = CauseOfNoDisplay(false, "");
+    return;
+  }
   // The stand-in drivers show nothing and have no mouse behind them.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
-  pointerDevice_ = driver != "offscreen" && driver != "dummy";
+  pointerDevice_ = !IsStandIn(driver);
+  if (!pointerDevice_) noDisplayCause_ = CauseOfNoDisplay(true, driver);
 }
 
 SdlHost::~SdlHost() {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/sdl/idle_backoff.h"
@@ -37,6 +38,10 @@ class SdlHost final : public Host {
   void WarpPointer(int x, int y) override;
   PointerDevice Pointer() override;
   std::optional<int> QuitRequest() override;
+
+  // Without a display the program finds no mouse and says only that; this line, for after
+  // it, says why, in words a user can act on. Empty while there is a display.
+  const std::string& NoDisplayCause() const { return noDisplayCause_; }
 
  private:
   // What the window shows, to tell whether presenting a frame would change anything.
@@ -68,6 +73,7 @@ class SdlHost final : public Host {
 
   bool videoUp_ = false;
   bool pointerDevice_ = false;
+  std::string noDisplayCause_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::uint64_t lastPumpUs_ = 0;
   std::uint64_t scheduleUs_ = 0;  // when the last of the program's sleeps was due to end
