@@ -10,6 +10,8 @@
   // Larger than any icon the program reads; anything bigger is not worth keeping.
   const LargestIcon = 1024 * 1024;
   const SavedName = /^x_[^/]+\.(bmp|64P)$/;
+  // The hidden name a file is written under until it is complete.
+  const UnfinishedName = /^\..+\.\d+-\d+-\d+\.tmp$/;
 
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -262,6 +264,11 @@
         copyTree(SamplesFolder, StartFolder);
         persist();
       }
+      // A save cut short by closing the tab may have been kept half written, under its hidden
+      // name; the finished file it was to replace is still there.
+      const unfinished = entries(StartFolder).filter((name) => UnfinishedName.test(name));
+      for (const name of unfinished) FS.unlink(StartFolder + '/' + name);
+      if (unfinished.length > 0) persist();
       for (const name of entries(StartFolder).sort())
         if (SavedName.test(name)) showSaved(name);
       watchSaves();

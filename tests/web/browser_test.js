@@ -10,7 +10,8 @@
 //  - the start folder survives a reload, and "Start afresh" empties it back to the samples.
 // Environment: KORVANTIS_WEB_DIR (the web build), KORVANTIS_WEB_ROAD (web_road),
 // KORVANTIS_SOURCE_DIR, KORVANTIS_CONVERT (korvantis-convert, for a second opinion on the files); CHROMIUM may name the browser, KORVANTIS_WEB_SHOT a PNG to save the
-// whole page in once both files are saved. Exits 77 (skipped) without a web build.
+// whole page in once both files are saved; with KORVANTIS_WEB_KEEP set the work folder (the
+// reference, the downloads, screenshots) stays. Exits 77 (skipped) without a web build.
 'use strict';
 
 const {execFileSync} = require('child_process');
@@ -134,7 +135,10 @@ async function main() {
   const refDir = path.join(work, 'reference');
   const downloads = path.join(work, 'downloads');
   fs.mkdirSync(downloads);
-  execFileSync(roadTool, [path.join(sourceDir, 'samples'), refDir], {stdio: ['ignore', 'ignore', 'inherit']});
+  const roadLog = execFileSync(roadTool, [path.join(sourceDir, 'samples'), refDir],
+                               {stdio: ['ignore', 'pipe', 'inherit']}).toString();
+  // When each stage began on the headless clock, to set the browser's times beside.
+  const headlessStart = new Map([...roadLog.matchAll(/^stage (\S+) at (\d+) ms$/gm)].map((m) => [m[1], Number(m[2])]));
   const road = JSON.parse(fs.readFileSync(path.join(refDir, 'road.json'), 'utf8'));
 
   const server = await serve(webDir);
@@ -200,7 +204,9 @@ async function main() {
       }
       await page.waitFor(`window.__road.shows(${JSON.stringify(stage.done)})`, `${stage.name} to be done`,
                          StageTimeoutMs);
-      console.log(`stage ${stage.name}: ${Date.now() - stageStart} ms`);
+      const next = road.stages[road.stages.indexOf(stage) + 1];
+      const headlessMs = next ? headlessStart.get(next.name) - headlessStart.get(stage.name) : NaN;
+      console.log(`stage ${stage.name}: ${Date.now() - stageStart} ms in the browser, ${headlessMs} ms headless`);
 
       if (stage.snapshot) {
         const shot = await page.screenshot({x: box.x, y: box.y, width: box.width, height: box.height});
@@ -227,6 +233,7 @@ async function main() {
     }
 
     check(await page.evaluate('window.korvantis.exitCode') === 0, 'the program ended with exit code 0');
+    fs.writeFileSync(path.join(work, 'ended.png'), await page.screenshot({x: 0, y: 0, width: 1760, height: 1120}));
     check(await page.evaluate(`(() => { const e = document.getElementById('ended');
                                    return !e.hidden && e.textContent.includes('ended'); })()`),
           '"ended" shows over the canvas');
@@ -271,10 +278,16 @@ async function main() {
       }
     }
 
-    // A reload finds the folder as the run left it.
+    // A reload finds the folder as the run left it, but for a file left half written by a save
+    // the closing tab cut short.
+    await page.evaluate(`new Promise((resolve) => {
+      FS.writeFile('/korvantis/.x_FLOWER.bmp.42-0-0.tmp', new Uint8Array(100));
+      FS.syncfs(false, resolve);
+    })`);
     await page.reload();
     await ready();
     const kept = await page.evaluate(`FS.readdir('/korvantis')`);
+    check(!kept.includes('.x_FLOWER.bmp.42-0-0.tmp'), 'a half-written file kept from a closed tab is removed at the start');
     check(['AAWEB.ICO', 'ZDROP.ICO', 'x_FLOWER.bmp', 'x_FLOWER.64P', 'FLOWER.ICO', 'meer'].every((n) => kept.includes(n)),
           'the start folder survives a reload, the added icon and the saved files included');
     check(await page.evaluate(`document.querySelectorAll('#saved a').length`) === 2,
@@ -316,7 +329,7 @@ async function main() {
     console.log(`${failures} check(s) failed`);
     process.exit(1);
   }
-  fs.rmSync(work, {recursive: true, force: true});
+  if (!process.env.KORVANTIS_WEB_KEEP) fs.rmSync(work, {recursive: true, force: true});
 }
 
 main().catch((error) => {
