@@ -67,22 +67,45 @@ class InfoPagesTest : public harness::MachineTest {
   }
 };
 
-// A few lines against their text, where a slip would be easy: quotes, carets, inner spaces.
+// The 30 lines as they must read, written out here rather than taken from the program's own
+// table, so a wrong word or number in either shows.
+constexpr std::string_view PageLines[30] = {
+    "MET HET PROGRAMMA KORVANTIS KUNNEN WINDOWS",
+    "ICONEN MET EEN RESOLUTIE VAN 32x32 PIXELS",
+    "EN EEN LENGTE VAN 766 BYTES OMGEZET WORDEN",
+    "NAAR BITMAP PLAATJES MET EEN RESOLUTIE VAN",
+    "64x64 PIXELS EN EEN LENGTE VAN 2166 BYTES.",
+    "OOK IS HET MOGELIJK OM NAAR EEN BESTAND TE",
+    "SAVEN DIE IN TURBO-PASCAL PROGRAMMA'S TE",
+    "GEBRUIKEN ZIJN MET DE EXTENSIE .64P.",
+    "OP DE VOLGENDE PAGINA WORDT BESCHREVEN HOE",
+    "WE EEN TEKENING MOETEN LADEN IN PASCAL.",
+    "ALS HET PLAATJE NAAR EEN BMP FORMAAT IS",
+    "OMGEZET ZOU DIT IN WINDOWS GEBRUIKT KUNNEN",
+    "WORDEN ALS ACHTERGROND BEHANG.",
+    "OM WINDOWS ICONEN TE ONTWERPEN IS HET",
+    "PROGRAMMA TEGELWIK.EXE HIERVOOR GEMAAKT.",
+    "USES CRT,GRAPH;",
+    "                            { VOORBEELD }",
+    "VAR",
+    "  F    :FILE;        SIZE :POINTER;",
+    "  X,Y  :INTEGER;     ICON :LONGINT;",
+    "BEGIN",
+    "  X :=VGA;Y :=VGAHI;INITGRAPH(X,Y,'');",
+    "  ASSIGN(F,'DEMO.64P');RESET(F,1);",
+    "  SIZE :=FILESIZE(F);",
+    "  GETMEM(ICON,SIZE);",
+    "  BLOCKREAD(F,ICON^,SIZE);",
+    "  CLOSE(F);",
+    "  PUTIMAGE(0,0,ICON^,0);",
+    "  FREEMEM(ICON,SIZE);",
+    "END.",
+};
+
 TEST(HelpLinesTest, TheTableHoldsTheTextsExactly) {
-  struct Line {
-    int number;
-    std::string_view text;
-  };
-  constexpr Line lines[] = {
-      {1, "MET HET PROGRAMMA KORVANTIS KUNNEN WINDOWS"},
-      {7, "SAVEN DIE IN TURBO-PASCAL PROGRAMMA'S TE"},
-      {15, "PROGRAMMA TEGELWIK.EXE HIERVOOR GEMAAKT."},
-      {19, "  F    :FILE;        SIZE :POINTER;"},
-      {22, "  X :=VGA;Y :=VGAHI;INITGRAPH(X,Y,'');"},
-      {28, "  PUTIMAGE(0,0,ICON^,0);"},
-      {30, "END."},
-  };
-  for (const Line& line : lines) EXPECT_EQ(HelpLines[line.number - 1], line.text) << line.number;
+  for (std::size_t i = 0; i < HelpLines.size(); ++i) {
+    EXPECT_EQ(HelpLines[i], PageLines[i]) << "line " << i + 1;
+  }
 }
 
 TEST_F(InfoPagesTest, PageOneThenPageTwoOnEveryPressOfPascal) {
@@ -102,14 +125,14 @@ TEST_F(InfoPagesTest, PageOneThenPageTwoOnEveryPressOfPascal) {
 
   // Page 1 in colour 7, then the yellow program name over line 15.
   std::vector<TextLine> first;
-  for (int i = 0; i < 15; ++i) first.push_back({HelpLines[i], 225, 198 + 12 * i, 7});
+  for (int i = 0; i < 15; ++i) first.push_back({PageLines[i], 225, 198 + 12 * i, 7});
   first.push_back({"TEGELWIK.EXE", 285, 366, 14});
   EXPECT_EQ(Pixels(page1, TextArea), ReferencePage(first));
 
   // Page 2: "BEGIN" and everything below it in green; the caption is gone.
   std::vector<TextLine> second;
   for (int i = 15; i < 30; ++i)
-    second.push_back({HelpLines[i], 225, 198 + 12 * (i - 15), i < 20 ? 7 : 2});
+    second.push_back({PageLines[i], 225, 198 + 12 * (i - 15), i < 20 ? 7 : 2});
   EXPECT_EQ(second[5].text, "BEGIN");
   EXPECT_EQ(Pixels(page2, TextArea), ReferencePage(second));
   EXPECT_EQ(Pixels(page2Again, TextArea), Pixels(page2, TextArea));
@@ -125,7 +148,7 @@ TEST_F(InfoPagesTest, LeadingSpacesAreDrawnAsBlankSpace) {
   Snapshot(page2);
   ClickToClose(ExitX, ButtonY);
   RunInfo();
-  ASSERT_EQ(HelpLines[16].substr(0, 29), std::string(28, ' ') + "{");
+  ASSERT_EQ(PageLines[16].substr(0, 29), std::string(28, ' ') + "{");
   HeadlessHost reference;
   int bare = -1;
   harness::RunOnMachine(reference, [&bare] {
