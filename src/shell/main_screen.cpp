@@ -51,6 +51,8 @@ std::int64_t BlockSizeFromHeader(const HeapBlock& block) {
   return 4 * ((width + 7) / 8) * height + 6;
 }
 
+}  // namespace
+
 // The optional logo. A missing file is skipped quietly, and so is one that can't be a whole
 // image block: too short for a header, shorter than its header asks for, or too big for one
 // block of memory. A file that opens but can't be read stops the program.
@@ -79,8 +81,6 @@ void DrawLogo() {
   PutImage(370, 330, block.data(), block.size(), NormalPut);
   FreeMem(block);
 }
-
-}  // namespace
 
 void DrawOrnament(int x, int y) {
   FilledCircle(x, y, 7, 8);

@@ -4,3 +4,5 @@
 
 void DrawMainScreen();
 void DrawOrnament(int x, int y);
+// The optional logo korvanti.99p of the current folder, at (370, 330).
+void DrawLogo();

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// Any bytes, of any length, as an icon file: the reader and the loader's drawing. The preview
+// shows the bitmap bytes as they stand (26 for each byte the file lacks), the enlarged picture
+// is that preview doubled, nothing outside the loader's working area changes, and the load
+// ends normally with no heap block and no I/O result left behind.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+#include "harness/harness.h"
+#include "icons/icon_loader.h"
+#include "platform/dos/dos.h"
+#include "platform/graph/graph.h"
+#include "platform/runtime.h"
+#include "toolkit/program_state.h"
+
+namespace {
+
+constexpr std::size_t BitmapOffset = 126;
+constexpr std::uint8_t PastTheEnd = 26;
+
+// Character i (from 1) of the file as the reader gives it.
+std::uint8_t CharAt(const std::uint8_t* data, std::size_t size, std::size_t offset) {
+  return offset < size ? data[offset] : PastTheEnd;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::filesystem::path& folder = fuzz::Scratch("korvantis-icon-fuzz");
+  harness::WriteFile(folder / "TEST.ICO", std::string(reinterpret_cast<const char*>(data), size));
+  fuzz::InFolder inside(folder);
+  SelectedName = "TEST.ICO";
+  HeadlessHost host;
+  int loaded = -1;
+  std::size_t heapAfter = 1;
+  const auto code = fuzz::RunQuickly(host, [&] {
+    loaded = LoadIcon();
+    heapAfter = runtime::HeapInUse();
+  });
+  fuzz::Require(!code.has_value() && loaded == 0, "an icon file of any content loads");
+  fuzz::Require(heapAfter == 0, "the load leaves no heap block behind");
+  fuzz::Require(IOResult() == 0, "the load leaves no I/O result pending");
+  fuzz::Require(SelectedName == "TEST.ICO", "the loaded name stays selected");
+
+  const Frame& screen = host.LastFrame();
+  for (int y = 0; y < ScreenHeight; ++y) {
+    const std::uint8_t* row = screen.pixels.data() + y * ScreenWidth;
+    const bool inside = y >= 132 && y <= 257;
+    const auto black = [](std::uint8_t c) { return c == 0; };
+    fuzz::Require(inside ? std::all_of(row, row + 168, black) &&
+                               std::all_of(row + 354, row + ScreenWidth, black)
+                         : std::all_of(row, row + ScreenWidth, black),
+                  "outside the working area nothing changes");
+  }
+  for (int row = 0; row < 32; ++row) {  // file row 0 is the bottom row
+    for (int k = 0; k < 16; ++k) {
+      const std::uint8_t b = CharAt(data, size, BitmapOffset + 16 * row + k);
+      const int y = 179 - row;
+      const int x = 182 + 2 * k;
+      fuzz::Require(screen.At(x, y) == (b >> 4) && screen.At(x + 1, y) == (b & 15),
+                    "each bitmap byte is two preview pixels, high nibble left");
+    }
+  }
+  for (int y = 148; y <= 179; ++y) {
+    for (int x = 182; x <= 213; ++x) {
+      const int tx = 276 + 2 * (x - 182);
+      const int ty = 182 + 2 * (y - 148);
+      const int c = screen.At(x, y);
+      fuzz::Require(screen.At(tx, ty) == c && screen.At(tx + 1, ty) == c &&
+                        screen.At(tx, ty + 1) == c && screen.At(tx + 1, ty + 1) == c,
+                    "each preview pixel owns its 2 x 2 block");
+    }
+  }
+  // The two frames, and the black gaps that keep the rays' traces away from them.
+  fuzz::Require(screen.At(180, 146) == 7 && screen.At(215, 181) == 7 && screen.At(273, 179) == 7 &&
+                    screen.At(342, 248) == 7,
+                "both pictures are framed");
+  for (int x = 274; x <= 341; ++x) {
+    fuzz::Require(screen.At(x, 180) == 0 && screen.At(x, 247) == 0, "the sweep leaves no trace");
+  }
+  return 0;
+}
