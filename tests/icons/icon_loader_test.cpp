@@ -181,17 +181,20 @@ struct FailureCase {
   int code;  // the I/O result LoadIcon returns
 };
 
-// A missing file, a folder named like an icon, a FIFO and a file without read permission: none
-// stops the program or draws anything, and no icon is left selected to be saved.
+// A missing file, a folder named like an icon, a FIFO, a file without read permission and one
+// whose read fails (this process's memory file, read at address 0): none stops the program or
+// draws anything, and no icon is left selected to be saved.
 TEST_F(IconLoaderTest, AnIconThatCannotBeReadLoadsNothingAndIsNotKept) {
   std::filesystem::create_directory(dir.path() / "DIR.ICO");
+  std::filesystem::create_symlink("/proc/self/mem", dir.path() / "EIO.ICO");
   ASSERT_EQ(mkfifo((dir.path() / "FIFO.ICO").c_str(), 0644), 0);
   harness::WriteFile(dir.path() / "LOCKED.ICO", AllBlack);
   std::filesystem::permissions(dir.path() / "LOCKED.ICO", std::filesystem::perms::none);
   harness::PermissionsBind bound;
   ASSERT_TRUE(bound.ok());
-  for (const FailureCase c : {FailureCase{"NOPE.ICO", 2}, FailureCase{"DIR.ICO", 5},
-                              FailureCase{"FIFO.ICO", 5}, FailureCase{"LOCKED.ICO", 5}}) {
+  for (const FailureCase c :
+       {FailureCase{"NOPE.ICO", 2}, FailureCase{"DIR.ICO", 5}, FailureCase{"FIFO.ICO", 5},
+        FailureCase{"LOCKED.ICO", 5}, FailureCase{"EIO.ICO", 100}}) {
     SCOPED_TRACE(c.name);
     SelectedName = c.name;
     int code = -1;
