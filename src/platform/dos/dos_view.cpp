@@ -149,46 +149,39 @@ const std::vector<ViewEntry>* CurrentDosView() {
 namespace {
 
 // Which directory a listing was taken of. The birth time tells a new directory from an old one
-// that left its inode number free, where the file system keeps one.
-#ifdef STATX_BTIME
-using BirthTime = statx_timestamp;
-#else
-// A C library without statx (the browser build's) tells no birth time.
-struct BirthTime {
-  std::int64_t tv_sec = 0;
-  std::uint32_t tv_nsec = 0;
-};
-#endif
-
+// that left its inode number free, where the host and its file system keep one.
 struct DirectoryIdentity {
   dev_t device = 0;
   ino_t inode = 0;
   bool hasBirth = false;
-  BirthTime birth{};
+  std::int64_t birthSeconds = 0;
+  std::uint32_t birthNanoseconds = 0;
 };
 
 bool IdentityOf(const char* path, DirectoryIdentity& identity) {
+  identity = {};
 #ifdef STATX_BTIME
   struct statx info {};
   if (statx(AT_FDCWD, path, 0, STATX_INO | STATX_BTIME, &info) != 0) return false;
   identity.device = makedev(info.stx_dev_major, info.stx_dev_minor);
   identity.inode = info.stx_ino;
-  identity.hasBirth = (info.stx_mask & STATX_BTIME) != 0;
-  identity.birth = identity.hasBirth ? info.stx_btime : statx_timestamp{};
+  if ((info.stx_mask & STATX_BTIME) != 0) {
+    identity.hasBirth = true;
+    identity.birthSeconds = info.stx_btime.tv_sec;
+    identity.birthNanoseconds = info.stx_btime.tv_nsec;
+  }
 #else
   struct stat info {};
   if (stat(path, &info) != 0) return false;
   identity.device = info.st_dev;
   identity.inode = info.st_ino;
-  identity.hasBirth = false;
-  identity.birth = BirthTime{};
 #endif
   return true;
 }
 
 bool SameDirectory(const DirectoryIdentity& a, const DirectoryIdentity& b) {
   return a.device == b.device && a.inode == b.inode && a.hasBirth == b.hasBirth &&
-         a.birth.tv_sec == b.birth.tv_sec && a.birth.tv_nsec == b.birth.tv_nsec;
+         a.birthSeconds == b.birthSeconds && a.birthNanoseconds == b.birthNanoseconds;
 }
 
 struct Listing {
