@@ -4,6 +4,7 @@
 // is that preview doubled, nothing outside the loader's working area changes, and the load
 // ends normally with no heap block and no I/O result left behind.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Require(SelectedName == "TEST.ICO", "the loaded name stays selected");
 
   const Frame& screen = host.LastFrame();
+  static const std::array<std::uint8_t, ScreenWidth> blackRow{};
   for (int y = 0; y < ScreenHeight; ++y) {
     const std::uint8_t* row = screen.pixels.data() + y * ScreenWidth;
     const bool inside = y >= 132 && y <= 257;
-    const auto black = [](std::uint8_t c) { return c == 0; };
-    fuzz::Require(inside ? std::all_of(row, row + 168, black) &&
-                               std::all_of(row + 354, row + ScreenWidth, black)
-                         : std::all_of(row, row + ScreenWidth, black),
+    fuzz::Require(inside ? std::equal(row, row + 168, blackRow.data()) &&
+                               std::equal(row + 354, row + ScreenWidth, blackRow.data())
+                         : std::equal(row, row + ScreenWidth, blackRow.data()),
                   "outside the working area nothing changes");
   }
   for (int row = 0; row < 32; ++row) {  // file row 0 is the bottom row
