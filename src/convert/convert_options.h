@@ -9,7 +9,8 @@ struct ConvertOptions {
   bool writeImageBlock = true;
   int quarterTurns = 0;  // clockwise, applied before the mirror
   bool mirror = false;
-  bool remap = false;  // colour numbers through the icon's own palette
+  bool remap = false;    // colour numbers through the icon's own palette
+  bool lenient = false;  // what is not an icon is read as the program reads it, with a warning
   bool recursive = false;
   std::filesystem::path outDir = ".";
 };

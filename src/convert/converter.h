@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: MIT
-// Converts icons one at a time on the program's own code: the icon reader and the loader's
-// drawing, the turns of "R" and "M", and the two writers reading EnlargedArea, on a batch host
-// with pacing off. So the files have exactly the bytes the program writes.
+// Converts icon files into the program's two files. Names are planned up front, once for all
+// inputs; the conversion of one planned icon reads its file, runs the pure conversion and
+// writes the files, and may run on any thread.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <string>
 
-#include "convert/batch_host.h"
 #include "convert/convert_options.h"
+#include "convert/output_folder.h"
 
 struct ConvertResult {
-  std::string warning;  // the input is not quite the icon the program was made for
+  std::string warning;  // read as the program reads it, though it is not quite an icon
   std::string error;    // empty on success
+  std::string chosen;   // which image of the file was taken
+  int filesWritten = 0;
 };
 
 // An input with the name the program would give it, decided before anything is converted, so
@@ -34,24 +36,17 @@ class NamePlanner {
   std::map<std::string, std::filesystem::path> owners_;  // base name -> the input that has it
 };
 
+ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& options,
+                                 const OutputFolder& out);
+
+// Plans and converts inputs one at a time on the calling thread, into options.outDir.
 class Converter {
  public:
   explicit Converter(ConvertOptions options);
-  ~Converter();
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  ConvertResult Convert(const PlannedIcon& icon);
-  // Plans and converts one input; names are planned across the calls of one converter.
   ConvertResult Convert(const std::filesystem::path& icon);
 
  private:
-  std::string LoadAndWrite(const std::filesystem::path& loadDir, const std::string& dosName,
-                           const std::string& baseName);
-
-  BatchHost host_;
   ConvertOptions options_;
-  std::filesystem::path startDirectory_;
-  std::filesystem::path outDir_;
+  OutputFolder out_;
   NamePlanner planner_;
 };

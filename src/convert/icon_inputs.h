@@ -1,13 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The icon files named on the command line: files as given, folders by their files whose names
-// end in ".ico" in any case (descending into subfolders when asked).
+// end in ".ico" in any case (descending into subfolders when asked). Nothing is opened for
+// reading here: a FIFO or a device is refused by what stat says of it.
 #pragma once
 
 #include <filesystem>
-#include <ostream>
+#include <string>
 #include <vector>
 
-// Paths that do not exist are reported on err and counted in failures.
-std::vector<std::filesystem::path> CollectIconInputs(
-    const std::vector<std::filesystem::path>& paths, bool recursive, std::ostream& err,
-    int& failures);
+struct InputNotice {
+  std::filesystem::path path;
+  std::string words;
+  bool failure = true;  // false: a file left out on purpose, such as a hidden one
+};
+
+struct IconInputs {
+  std::vector<std::filesystem::path> files;
+  std::vector<InputNotice> notices;  // in the order they were met
+};
+
+IconInputs CollectIconInputs(const std::vector<std::filesystem::path>& paths, bool recursive);
+
+// Why a path that is there is no file to read ("a FIFO, not a file"); empty for a regular file.
+std::string NotAFile(unsigned mode);

@@ -4,19 +4,58 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "convert/converter.h"
+#include "convert/file_source.h"
 #include "convert/icon_inputs.h"
+#include "convert/output_folder.h"
+#include "convert/progress.h"
 #include "convert/workers.h"
 
 #ifndef KORVANTIS_VERSION
 #define KORVANTIS_VERSION "unknown"
 #endif
 
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Me = "korvantis-convert: ";
+
+// Standard output must have taken everything: a full disk behind it is an error.
+int FlushedStatus(int status) {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << Me << "cannot write to standard output: " << ErrorWords(errno ? errno : EIO)
+              << "\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
+
+// Makes the output folder when it is missing; empty when it is there, otherwise why not.
+std::string PrepareOutFolder(const fs::path& folder) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(folder, ec);
+  if (fs::exists(status)) return fs::is_directory(status) ? "" : "not a folder";
+  fs::create_directories(folder, ec);
+  if (!ec) return {};
+  return ec.value() == ENOTDIR || ec.value() == EEXIST ? "not a folder" : ErrorWords(ec.value());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Before any thread exists, so that every thread leaves the stop signals to the converter.
+  HoldStopSignals();
+
   CLI::App app{
       "Enlarges 32 x 32, 16-colour icon files to 64 x 64 and writes x_NAME.bmp (2166 bytes) and "
       "x_NAME.64P (2054 bytes), byte for byte as KORVANTIS does."};
@@ -27,30 +66,41 @@ int main(int argc, char** argv) {
   ConvertOptions options;
   std::string outDir = ".";
   bool quiet = false;
+  bool verbose = false;
   app.add_option("PATH", paths, "icon files, or folders of them (names ending in .ico)")
       ->required();
   app.add_option("--format", format, "what to write: bmp, 64p or both")
       ->check(CLI::IsMember({"bmp", "64p", "both"}))
       ->capture_default_str();
   app.add_option("--rotate", options.quarterTurns, "quarter turns clockwise, before a mirror")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            return value.size() == 1 && value[0] >= '0' && value[0] <= '3'
+                       ? std::string()
+                       : std::string("a number from 0 to 3");
+          },
+          "0..3"));
   app.add_flag("--mirror", options.mirror, "mirror left to right");
   app.add_flag("--remap", options.remap,
                "map colour numbers through the icon's own palette to the nearest screen colours");
+  app.add_flag("--lenient", options.lenient,
+               "read a file that is not a 32 x 32, 16-colour icon as the program reads it, with a "
+               "warning, instead of refusing it");
   app.add_flag("-r,--recursive", options.recursive, "descend into subfolders");
   app.add_option("-o,--out", outDir, "folder to write into")->capture_default_str();
   app.add_flag("-q,--quiet", quiet, "print nothing but errors");
-  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  int jobs = static_cast<int>(cores > 0 ? std::min(cores, 16L) : 1L);
-  app.add_option("-j,--jobs", jobs, "worker processes (default: one per core, at most 16)")
+  app.add_flag("-v,--verbose", verbose, "name the image taken from each icon file");
+  const unsigned cores = std::thread::hardware_concurrency();
+  int jobs = static_cast<int>(std::clamp(cores, 1u, 64u));
+  app.add_option("-j,--jobs", jobs, "worker threads (default: one per core)")
       ->check(CLI::Range(1, 64));
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return FlushedStatus(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
+    return FlushedStatus(app.exit(e));
   } catch (const CLI::ParseError& e) {
     app.exit(e);
     return 2;
@@ -60,33 +110,65 @@ int main(int argc, char** argv) {
   options.outDir = outDir;
 
   int failures = 0;
-  std::vector<std::filesystem::path> inputPaths(paths.begin(), paths.end());
-  const auto inputs = CollectIconInputs(inputPaths, options.recursive, std::cerr, failures);
-  const bool progress = !quiet && isatty(STDERR_FILENO) && inputs.size() > 5;
+  const IconInputs inputs =
+      CollectIconInputs(std::vector<fs::path>(paths.begin(), paths.end()), options.recursive);
+  for (const InputNotice& notice : inputs.notices) {
+    if (notice.failure) ++failures;
+    if (notice.failure || !quiet)
+      std::cerr << Me << notice.path.string() << ": " << notice.words << "\n";
+  }
+  if (inputs.files.empty()) {
+    std::cerr << Me << "no icon found\n";
+    return FlushedStatus(1);
+  }
+  if (const std::string why = PrepareOutFolder(options.outDir); !why.empty()) {
+    std::cerr << Me << "--out " << outDir << ": " << why << "\n";
+    return FlushedStatus(1);
+  }
+  const OutputFolder out(options.outDir);
+  if (!out.IsOpen()) {
+    std::cerr << Me << "--out " << outDir << ": " << out.Failure() << "\n";
+    return FlushedStatus(1);
+  }
 
-  std::error_code ec;
-  std::filesystem::create_directories(options.outDir, ec);
   NamePlanner planner;
   std::vector<PlannedIcon> planned;
-  for (const auto& input : inputs) planned.push_back(planner.Plan(input));
-  // A worker costs a process start: only worth it for a good handful of icons each.
-  const int workers = static_cast<int>(std::min<std::size_t>(
-      static_cast<std::size_t>(jobs), std::max<std::size_t>(1, inputs.size() / 16)));
-  const auto results = ConvertAll(planned, options, workers, [&](std::size_t done) {
-    if (progress) std::cerr << "\r\033[Kconverting " << done << "/" << inputs.size() << std::flush;
-  });
-  if (progress) std::cerr << "\r\033[K";
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    const ConvertResult& result = results[i];
+  planned.reserve(inputs.files.size());
+  for (const fs::path& input : inputs.files) planned.push_back(planner.Plan(input));
+
+  ProgressLine progress(std::cerr, !quiet && isatty(STDERR_FILENO) == 1, planned.size());
+  const ConvertAllResult all =
+      ConvertAll(planned, options, out, jobs, [&](std::size_t done) { progress.Show(done); });
+  progress.Clear();
+
+  std::size_t icons = 0;
+  std::size_t files = 0;
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    if (!all.done[i]) continue;
+    const ConvertResult& result = all.results[i];
+    const std::string name = planned[i].input.string();
+    files += static_cast<std::size_t>(result.filesWritten);
     if (!result.warning.empty() && !quiet) {
-      std::cerr << "korvantis-convert: warning: " << inputs[i].string() << ": " << result.warning
-                << "\n";
+      std::cerr << Me << "warning: " << name << ": " << result.warning << "\n";
     }
     if (!result.error.empty()) {
-      std::cerr << "korvantis-convert: " << inputs[i].string() << ": " << result.error << "\n";
+      std::cerr << Me << name << ": " << result.error << "\n";
       ++failures;
+      continue;
     }
+    ++icons;
+    if (verbose) std::cout << name << ": " << result.chosen << "\n";
   }
-  if (progress) std::cerr << inputs.size() << " icons done\n";
-  return failures > 0 ? 1 : 0;
+  // One sync for every file written, finished ones kept after a stop too.
+  if (const std::string why = out.Sync(); !why.empty()) {
+    std::cerr << Me << "cannot sync " << outDir << ": " << why << "\n";
+    ++failures;
+  }
+  if (all.stopSignal != 0) {
+    std::cerr << Me << "stopped by a signal; " << planned.size() - icons
+              << " icons not converted\n";
+  }
+  if (!quiet) std::cout << SummaryLine(icons, files, progress.Seconds()) << "\n";
+  if (all.stopSignal != 0) return FlushedStatus(128 + all.stopSignal);
+  return FlushedStatus(failures > 0 ? 1 : 0);
 }

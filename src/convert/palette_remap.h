@@ -4,9 +4,7 @@
 // the nearest of the screen's 16 colours.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "formats/icon_file.h"
+#include "formats/icon_picture.h"
 
-// Rewrites the colour bitmap of a 766-byte icon in place; shorter files are padded as the
-// program would read them (26 for every missing byte) before the palette is looked at.
-void RemapToScreenColours(std::vector<std::uint8_t>& bytes);
+void RemapToScreenColours(IconPicture& picture, const IconPalette& palette);

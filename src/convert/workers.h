@@ -1,17 +1,30 @@
 // SPDX-License-Identifier: MIT
-// Shares the conversions out over worker processes. The machine underneath the program is one
-// per process, so each worker is a process of its own with its own converter.
+// Shares the conversions out over worker threads, while the calling thread watches the clock
+// for the progress line and the signals that stop the run.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <functional>
 #include <vector>
 
 #include "convert/convert_options.h"
 #include "convert/converter.h"
+#include "convert/output_folder.h"
 
-// Converts every planned icon and returns the results in the same order. With one worker it
-// all happens in this process. progress(done) is called as results come in.
-std::vector<ConvertResult> ConvertAll(const std::vector<PlannedIcon>& icons,
-                                      const ConvertOptions& options, int workers,
-                                      const std::function<void(std::size_t)>& progress);
+// Blocks SIGINT, SIGTERM and SIGHUP in this thread and every thread it starts, so that they
+// wait for ConvertAll to take them. Call before any thread exists.
+void HoldStopSignals();
+
+struct ConvertAllResult {
+  std::vector<ConvertResult> results;  // in the order of the icons
+  std::vector<bool> done;              // which icons were converted, or failed, before a stop
+  int stopSignal = 0;                  // the signal that stopped the run, 0 when it ran out
+};
+
+// Converts every planned icon on up to workers threads. tick(done) is called on this thread
+// about ten times a second while the work goes on. A stop signal lets every icon under way
+// finish (its files are complete, no temporary file is left) and starts no further one.
+ConvertAllResult ConvertAll(const std::vector<PlannedIcon>& icons, const ConvertOptions& options,
+                            const OutputFolder& out, int workers,
+                            const std::function<void(std::size_t)>& tick);

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "export/enlarged_area.h"
 #include "export/output_path.h"
 #include "platform/crt.h"
 #include "platform/dos/dos.h"
-#include "platform/graph/graph.h"
 #include "toolkit/drawing.h"
 
 void WriteBitmap(std::string_view baseName) {
@@ -18,18 +18,20 @@ void WriteBitmap(std::string_view baseName) {
   file.Assign(path);
   file.Rewrite(1);
   CheckIO();
-  for (const std::uint8_t byte : BitmapHeader) {
-    file.BlockWrite(&byte, 1);
+  const BitmapBytes bytes = EncodeBitmap(ReadEnlargedArea());
+  std::size_t at = 0;
+  for (; at < BitmapHeaderSize; ++at) {
+    file.BlockWrite(&bytes[at], 1);
     CheckIO();
   }
-  // Bottom row first; the bar shows before each row is read.
+  // Bottom row first; the bar shows before each row goes out.
   for (int y = 245; y >= 182; --y) {
     FillBox(barX, 337, static_cast<std::int16_t>(barX + 1), 343, 4);
     Delay(100);
     for (int x = 276; x <= 338; x += 2) {
-      const std::uint8_t byte = static_cast<std::uint8_t>(16 * GetPixel(x, y) + GetPixel(x + 1, y));
-      file.BlockWrite(&byte, 1);
+      file.BlockWrite(&bytes[at], 1);  // the pixels (x, y) and (x + 1, y)
       CheckIO();
+      ++at;
     }
     barX = static_cast<std::int16_t>(barX + 2);
   }

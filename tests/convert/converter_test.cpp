@@ -205,7 +205,8 @@ TEST(ConverterCommand, ConvertsAFolderIntoTheOutputFolder) {
   fs::copy(SamplesDir / "meer", work.path() / "in");
   const auto result = RunConverter("--out out in");
   EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_EQ(result.output, "");
+  EXPECT_TRUE(result.output.starts_with("4 icons, 8 files in ")) << result.output;
+  EXPECT_EQ(RunConverter("--quiet --out out in").output, "");
   for (const char* base : {"BOOT", "KAT", "ZON", "MYFAVO~1"}) {
     EXPECT_EQ(fs::file_size(work.path() / "out" / (std::string("x_") + base + ".bmp")), 2166u);
     EXPECT_EQ(fs::file_size(work.path() / "out" / (std::string("x_") + base + ".64P")), 2054u);
@@ -227,22 +228,33 @@ TEST(ConverterCommand, ReportsEachFailureAndGoesOn) {
       << result.output;
   EXPECT_NE(result.output.find("star.ico: would overwrite x_STAR"), std::string::npos)
       << result.output;
-  EXPECT_NE(result.output.find("warning: a/short.ico: 4 bytes, not 766"), std::string::npos)
+  EXPECT_NE(result.output.find("a/short.ico: 4 bytes: not an icon"), std::string::npos)
       << result.output;
   EXPECT_TRUE(fs::exists(work.path() / "x_STAR.bmp"));
-  EXPECT_TRUE(fs::exists(work.path() / "x_SHORT.bmp"));
+  EXPECT_FALSE(fs::exists(work.path() / "x_SHORT.bmp"));
   EXPECT_FALSE(fs::exists(work.path() / "x_STAR.64P"));
+
+  // Leniently, the short file is read as the program reads it, with a warning.
+  const auto lenient = RunConverter("--lenient --format bmp a/short.ico");
+  EXPECT_EQ(lenient.status, 0) << lenient.output;
+  EXPECT_NE(lenient.output.find("warning: a/short.ico: 4 bytes, not 766"), std::string::npos)
+      << lenient.output;
+  EXPECT_TRUE(fs::exists(work.path() / "x_SHORT.bmp"));
 }
 
-TEST(ConverterCommand, AnUnwritableOutputFolderFailsEveryIcon) {
+TEST(ConverterCommand, AnOutputFolderThatIsAFileIsRefusedBeforeAnyIcon) {
   harness::TempDir work;
   harness::WriteFile(work.path() / "plainfile", "x");
-  const auto result = RunConverter("--out plainfile/sub " + (SamplesDir / "SUN.ICO").string());
-  EXPECT_EQ(result.status, 1) << result.output;
-  EXPECT_NE(result.output.find("SUN.ICO: cannot write"), std::string::npos) << result.output;
+  for (const char* out : {"plainfile", "plainfile/sub"}) {
+    const auto result =
+        RunConverter(std::string("--out ") + out + " " + (SamplesDir / "SUN.ICO").string());
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_EQ(result.output, std::string("korvantis-convert: --out ") + out + ": not a folder\n");
+  }
+  EXPECT_EQ(harness::DirectoryNames(work.path()), std::vector<std::string>{"plainfile"});
 }
 
-TEST(ConverterCommand, WorkerProcessesWriteTheSameFilesAndReportInInputOrder) {
+TEST(ConverterCommand, WorkerThreadsWriteTheSameFilesAndReportInInputOrder) {
   harness::TempDir work;
   fs::copy(SamplesDir, work.path() / "in", fs::copy_options::recursive);
   const auto one = RunConverter("--jobs 1 --out one in");
@@ -261,10 +273,12 @@ TEST(ConverterCommand, WorkerProcessesWriteTheSameFilesAndReportInInputOrder) {
 }
 
 TEST(ConverterCommand, BadUsageExitsWithTwo) {
-  for (const char* arguments :
-       {"", "--format gif x.ico", "--rotate -1 x.ico", "--bogus x.ico", "--jobs 0 x.ico"}) {
+  for (const char* arguments : {"", "--format gif x.ico", "--rotate -1 x.ico", "--rotate 4 x.ico",
+                                "--rotate 1.5 x.ico", "--bogus x.ico", "--jobs 0 x.ico"}) {
     EXPECT_EQ(RunConverter(arguments).status, 2) << arguments;
   }
+  EXPECT_NE(RunConverter("--rotate 4 x.ico").output.find("--rotate: a number from 0 to 3"),
+            std::string::npos);
   EXPECT_EQ(RunConverter("--help").status, 0);
   EXPECT_NE(RunConverter("--version").output.find("korvantis-convert"), std::string::npos);
 }

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#include "convert/icon_conversion.h"
+
+#include "convert/palette_remap.h"
+#include "formats/icon_picture.h"
+
+ConvertedIcon ConvertIcon(ByteSource& file, const ConvertOptions& options) {
+  ConvertedIcon converted;
+  IconRead read = ReadIconFile(file);
+  if (read.outcome == IconRead::Outcome::Refused && options.lenient) {
+    converted.warning = ProgramShapeWarning(file);
+    if (converted.warning.empty())
+      converted.warning = read.words + "; read as the program reads it";
+    read = ReadAsTheProgramDoes(file);
+  }
+  converted.outcome = read.outcome;
+  if (read.outcome != IconRead::Outcome::Picture) {
+    converted.refusal = read.words;
+    converted.warning.clear();
+    return converted;
+  }
+  converted.chosen = read.words;
+
+  IconPicture picture = read.picture;
+  if (options.remap && read.palette) RemapToScreenColours(picture, *read.palette);
+  for (int turn = 0; turn < options.quarterTurns % 4; ++turn) picture = Rotated(picture);
+  if (options.mirror) picture = Mirrored(picture);
+  const EnlargedPicture enlarged = Doubled(picture);
+  if (options.writeBitmap) converted.bitmap = EncodeBitmap(enlarged);
+  if (options.writeImageBlock) converted.imageBlock = EncodeImageBlock(enlarged);
+  return converted;
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// One icon's conversion as a plain function: the file's bytes to its picture, turned and
+// mirrored, doubled, and encoded as the program's two files. Touches no shared state, so any
+// number of threads run it at once.
+#pragma once
+
+#include <string>
+
+#include "convert/convert_options.h"
+#include "formats/bitmap_file.h"
+#include "formats/byte_source.h"
+#include "formats/icon_file.h"
+#include "formats/image_block_file.h"
+
+struct ConvertedIcon {
+  IconRead::Outcome outcome = IconRead::Outcome::Refused;
+  std::string refusal;  // why it is not converted
+  std::string chosen;   // which image was taken
+  std::string warning;  // read as the program reads it, though it is not quite an icon
+  BitmapBytes bitmap{};
+  ImageBlockBytes imageBlock{};
+};
+
+ConvertedIcon ConvertIcon(ByteSource& file, const ConvertOptions& options);

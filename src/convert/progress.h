@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// What a person sees while a run goes on and when it ends.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <ostream>
+#include <string>
+
+class ProgressLine {
+ public:
+  // Draws on out only when shown is true (a terminal, and not --quiet).
+  ProgressLine(std::ostream& out, bool shown, std::size_t total);
+  // Redraws the line: done/total, percentage and rate.
+  void Show(std::size_t done);
+  // Takes the line away again, before anything else is printed.
+  void Clear();
+  double Seconds() const;
+
+ private:
+  std::ostream& out_;
+  bool shown_;
+  bool drawn_ = false;
+  std::size_t total_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// "1000 icons, 2000 files in 0.12 s"
+std::string SummaryLine(std::size_t icons, std::size_t files, double seconds);
