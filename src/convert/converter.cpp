@@ -33,16 +33,16 @@ struct OpenFile {
 
 PlannedIcon NamePlanner::Plan(const fs::path& input) {
   PlannedIcon planned{input, {}, {}};
-  std::error_code ec;
-  // An absolute path needs no current directory, which may be gone.
-  fs::path path = input.is_absolute() ? input : fs::absolute(input, ec);
-  if (ec) path = input;
-  auto [folder, fresh] = dosNames_.try_emplace(path.parent_path());
+  // The folder as given: no current directory is needed for an absolute path, and none is
+  // looked up per input.
+  const fs::path folderPath = input.has_parent_path() ? input.parent_path() : fs::path(".");
+  auto [folder, fresh] = dosNames_.try_emplace(folderPath);
   if (fresh) {
-    for (const dos::DosEntry& entry : dos::ListDosView(path.parent_path())) {
+    for (const dos::DosEntry& entry : dos::ListDosView(folderPath)) {
       folder->second.emplace(entry.hostName, entry.dosName);
     }
   }
+  const fs::path path = input;
   const auto listed = folder->second.find(path.filename());
   if (listed == folder->second.end()) {
     planned.error = path.filename().string().starts_with(".")

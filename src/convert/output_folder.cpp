@@ -15,6 +15,7 @@
 namespace {
 
 std::atomic<unsigned long> temporaryCount{0};
+const std::string processId = std::to_string(getpid());
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int& error) {
   std::size_t done = 0;
@@ -91,8 +92,8 @@ std::string OutputFolder::WriteUnnamed(const std::string& name, std::span<const 
 
 std::string OutputFolder::WriteAndRename(const std::string& name,
                                          std::span<const std::uint8_t> bytes) const {
-  const std::string temporary = "." + name + ".part-" + std::to_string(getpid()) + "-" +
-                                std::to_string(temporaryCount.fetch_add(1));
+  const std::string temporary =
+      "." + name + ".part-" + processId + "-" + std::to_string(temporaryCount.fetch_add(1));
   const int fd = openat(fd_, temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) return ErrorWords(errno);
   int error = 0;
