@@ -165,8 +165,9 @@ int main(int argc, char** argv) {
     ++failures;
   }
   if (all.stopSignal != 0) {
-    std::cerr << Me << "stopped by a signal; " << planned.size() - icons
-              << " icons not converted\n";
+    const auto left = std::count(all.done.begin(), all.done.end(), false);
+    std::cerr << Me << "stopped by a signal; " << left << " of " << planned.size()
+              << " icons not started\n";
   }
   if (!quiet) std::cout << SummaryLine(icons, files, progress.Seconds()) << "\n";
   if (all.stopSignal != 0) return FlushedStatus(128 + all.stopSignal);

@@ -5,16 +5,18 @@ ImageBlockBytes EncodeImageBlock(const EnlargedPicture& picture) {
   ImageBlockBytes bytes{};
   bytes[0] = EnlargedPicture::Side - 1;
   bytes[2] = EnlargedPicture::Side - 1;
-  std::size_t at = 4;
+  constexpr std::size_t PlaneRow = EnlargedPicture::Side / 8;
   for (int row = 0; row < EnlargedPicture::Side; ++row) {
-    for (int bit = 3; bit >= 0; --bit) {
-      for (int k = 0; k < EnlargedPicture::Side / 8; ++k) {
-        std::uint8_t byte = 0;
-        for (int i = 0; i < 8; ++i) {
-          if ((picture.At(8 * k + i, row) >> bit & 1) != 0) byte |= 0x80 >> i;
+    // Row r, colour bit p starts at 4 + 4 x 8 x r + (3 - p) x 8.
+    const std::size_t rowStart = 4 + 4 * PlaneRow * static_cast<std::size_t>(row);
+    for (int column = 0; column < EnlargedPicture::Side; ++column) {
+      const std::uint8_t colour = picture.At(column, row);
+      const std::size_t k = static_cast<std::size_t>(column / 8);
+      const auto pixelBit = static_cast<std::uint8_t>(0x80 >> (column % 8));
+      for (int bit = 3; bit >= 0; --bit) {
+        if ((colour >> bit & 1) != 0) {
+          bytes[rowStart + static_cast<std::size_t>(3 - bit) * PlaneRow + k] |= pixelBit;
         }
-        bytes[at] = byte;
-        ++at;
       }
     }
   }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "convert/command.h"
 #include "convert/converter.h"
 #include "convert/palette_remap.h"
 #include "export/save_dialog.h"
@@ -182,22 +183,8 @@ TEST(ConverterRemap, WithoutRemapTheNumbersStandAsTheProgramUsesThem) {
   }
 }
 
-// The command line, as a user runs it.
-struct CommandResult {
-  int status;
-  std::string output;  // stdout and stderr together
-};
-
-CommandResult RunConverter(const std::string& arguments) {
-  const std::string command = std::string(KORVANTIS_CONVERT_BIN) + " " + arguments + " 2>&1";
-  CommandResult result{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> chunk{};
-  while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) result.output += chunk.data();
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+auto RunConverter(const std::string& arguments) {
+  return command::Run(arguments);
 }
 
 TEST(ConverterCommand, ConvertsAFolderIntoTheOutputFolder) {

@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: MIT
+// What korvantis-convert says and does when a collection is not as it should be: every failure
+// with its true reason and exit status, nothing written for what is refused, no hang on a FIFO,
+// bounded reads of huge files, and a clean stop on Ctrl-C and SIGTERM.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "convert/command.h"
+#include "harness/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path SamplesDir = fs::path(KORVANTIS_SOURCE_DIR) / "samples";
+
+void CopySample(const std::string& sample, const fs::path& to) {
+  fs::create_directories(to.parent_path());
+  fs::copy_file(SamplesDir / sample, to, fs::copy_options::overwrite_existing);
+}
+
+struct ErrorCase {
+  const char* name;
+  std::function<void(const fs::path& work)> setUp;
+  const char* arguments;
+  int status;
+  std::vector<const char*> said;    // what the output must hold
+  std::vector<const char*> absent;  // files that must not be written
+};
+
+class CommandErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CommandErrorTest, SaysWhatWentWrongAndExitsAsItShould) {
+  const ErrorCase& c = GetParam();
+  harness::TempDir work;
+  c.setUp(work.path());
+  const auto result = command::Run(c.arguments);
+  EXPECT_EQ(result.status, c.status) << result.output;
+  for (const char* line : c.said) {
+    EXPECT_NE(result.output.find(line), std::string::npos) << "missing: " << line << "\nin:\n"
+                                                           << result.output;
+  }
+  for (const char* file : c.absent) EXPECT_FALSE(fs::exists(work.path() / file)) << file;
+}
+
+const char* const Refused[] = {"x_NOTES.bmp", "x_NOTES.64P", "x_TINY.bmp"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CommandErrorTest,
+    ::testing::Values(
+        ErrorCase{"NotAnIcon",
+                  [](const fs::path& w) {
+                    harness::WriteFile(w / "notes.ico", "shopping: milk, bread, icons\n");
+                    harness::WriteFile(w / "tiny.ico", "hello");
+                  },
+                  "notes.ico tiny.ico",
+                  1,
+                  {"korvantis-convert: notes.ico: 29 bytes: not an icon",
+                   "korvantis-convert: tiny.ico: 5 bytes: not an icon", "0 icons, 0 files in"},
+                  {Refused[0], Refused[1], Refused[2]}},
+        ErrorCase{"MissingAndNotAFolderOnTheWay",
+                  [](const fs::path& w) { CopySample("SUN.ICO", w / "sun.ico"); },
+                  "gone.ico sun.ico/inside.ico",
+                  1,
+                  {"korvantis-convert: gone.ico: no such file or folder",
+                   "korvantis-convert: sun.ico/inside.ico: not a directory",
+                   "korvantis-convert: no icon found"},
+                  {}},
+        ErrorCase{"LinkLoop",
+                  [](const fs::path& w) { fs::create_symlink(w / "loop.ico", w / "loop.ico"); },
+                  "loop.ico",
+                  1,
+                  {"korvantis-convert: loop.ico: too many levels of symbolic links"},
+                  {"x_LOOP.bmp"}},
+        ErrorCase{"FifoAndDevice",
+                  [](const fs::path& w) {
+                    ASSERT_EQ(mkfifo((w / "pipe.ico").c_str(), 0644), 0);
+                    fs::create_directories(w / "in");
+                    ASSERT_EQ(mkfifo((w / "in" / "queue.ico").c_str(), 0644), 0);
+                    CopySample("SUN.ICO", w / "in" / "sun.ico");
+                  },
+                  "pipe.ico /dev/null in",
+                  1,
+                  {"korvantis-convert: pipe.ico: a FIFO, not a file",
+                   "korvantis-convert: /dev/null: a device, not a file",
+                   "korvantis-convert: in/queue.ico: a FIFO, not a file", "1 icon, 2 files in"},
+                  {"x_PIPE.bmp", "x_QUEUE.bmp"}},
+        ErrorCase{"HiddenFiles",
+                  [](const fs::path& w) {
+                    CopySample("SUN.ICO", w / "in" / ".sun.ico");
+                    CopySample("STAR.ICO", w / "in" / "star.ico");
+                    CopySample("SUN.ICO", w / ".named.ico");
+                  },
+                  "in .named.ico",
+                  1,
+                  {"korvantis-convert: in/.sun.ico: skipped: a hidden file, which korvantis does "
+                   "not list",
+                   "korvantis-convert: .named.ico: a hidden file, which korvantis does not list",
+                   "1 icon, 2 files in"},
+                  {"x_SUN.bmp", "x_.NAMED.bmp", "x_NAMED.bmp"}},
+        ErrorCase{"NothingFound",
+                  [](const fs::path& w) {
+                    fs::create_directories(w / "empty");
+                    fs::create_directories(w / "full" / "folder.ico");
+                    harness::WriteFile(w / "full" / "readme.txt", "no icons here");
+                  },
+                  "empty full",
+                  1,
+                  {"korvantis-convert: no icon found"},
+                  {}},
+        ErrorCase{"AFolderWhereAnOutputGoes",
+                  [](const fs::path& w) {
+                    CopySample("SUN.ICO", w / "sun.ico");
+                    fs::create_directories(w / "x_SUN.bmp");
+                  },
+                  "sun.ico",
+                  1,
+                  {"korvantis-convert: sun.ico: cannot write x_SUN.bmp: a folder has its name"},
+                  {}},
+        ErrorCase{"OutIsAFile",
+                  [](const fs::path& w) {
+                    CopySample("SUN.ICO", w / "sun.ico");
+                    harness::WriteFile(w / "out", "a file");
+                  },
+                  "--out out sun.ico",
+                  1,
+                  {"korvantis-convert: --out out: not a folder"},
+                  {"x_SUN.bmp"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Command, AFullStandardOutputIsAnError) {
+  for (const char* arguments :
+       {"--help", "--version", "-v " KORVANTIS_SOURCE_DIR "/samples/SUN.ICO"}) {
+    harness::TempDir work;
+    const auto result = command::RunShell(std::string("\"$KC\" ") + arguments + " 2>&1 >/dev/full");
+    EXPECT_EQ(result.status, 1) << arguments << "\n" << result.output;
+    EXPECT_NE(result.output.find("korvantis-convert: cannot write to standard output: no space "
+                                 "left on device"),
+              std::string::npos)
+        << result.output;
+  }
+}
+
+TEST(Command, ADeletedCurrentFolderDoesNotMatterWithAbsolutePaths) {
+  harness::TempDir work;
+  const fs::path gone = work.path() / "gone";
+  fs::create_directories(gone);
+  CopySample("SUN.ICO", work.path() / "in" / "sun.ico");
+  const auto result = command::RunShell("cd '" + gone.string() + "' && rmdir '" + gone.string() +
+                                        "' && \"$KC\" --out '" + (work.path() / "out").string() +
+                                        "' '" + (work.path() / "in").string() + "' 2>&1");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(fs::file_size(work.path() / "out" / "x_SUN.bmp"), 2166u);
+}
+
+// Root reads everything; an unprivileged user is needed to see "permission denied".
+TEST(Command, PermissionDeniedIsSaidAsSuch) {
+  harness::TempDir work;
+  std::string asUser;
+  if (geteuid() == 0) {
+    if (command::RunShell("command -v setpriv >/dev/null").status != 0) {
+      GTEST_SKIP() << "root without setpriv";
+    }
+    asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    fs::permissions(work.path(), fs::perms::all);
+    for (fs::path p = work.path(); p != p.root_path(); p = p.parent_path()) {
+      struct stat info {};
+      if (stat(p.c_str(), &info) == 0 && (info.st_mode & S_IXOTH) == 0) {
+        GTEST_SKIP() << p << " is closed to other users";
+      }
+    }
+  }
+  fs::permissions(work.path(), fs::perms::all);
+  CopySample("SUN.ICO", work.path() / "locked" / "sun.ico");
+  CopySample("SUN.ICO", work.path() / "tree" / "sub" / "sun.ico");
+  CopySample("STAR.ICO", work.path() / "tree" / "star.ico");
+  CopySample("MOON.ICO", work.path() / "secret.ico");
+  fs::permissions(work.path() / "locked", fs::perms::none);
+  fs::permissions(work.path() / "tree" / "sub", fs::perms::none);
+  fs::permissions(work.path() / "secret.ico", fs::perms::none);
+  fs::create_directories(work.path() / "out");
+  fs::permissions(work.path() / "out", fs::perms::all);
+
+  const auto result =
+      command::RunShell("cd '" + work.path().string() + "' && " + asUser +
+                        "\"$KC\" --recursive --out out locked tree secret.ico 2>&1");
+  fs::permissions(work.path() / "locked", fs::perms::owner_all);
+  fs::permissions(work.path() / "tree" / "sub", fs::perms::owner_all);
+  EXPECT_EQ(result.status, 1) << result.output;
+  for (const char* line : {"korvantis-convert: locked: cannot read the folder: permission denied",
+                           "korvantis-convert: tree/sub: cannot read the folder: permission denied",
+                           "korvantis-convert: secret.ico: cannot read: permission denied"}) {
+    EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
+  }
+  EXPECT_TRUE(fs::exists(work.path() / "out" / "x_STAR.bmp"));
+}
+
+TEST(Command, AHugeSparseFileCostsNoMoreThanASmallOne) {
+  harness::TempDir work;
+  CopySample("SUN.ICO", work.path() / "big.ico");
+  constexpr std::uintmax_t ThreeGigabytes = 3ull << 30;
+  fs::resize_file(work.path() / "big.ico", ThreeGigabytes);
+  harness::WriteFile(work.path() / "zero.ico", "");
+  fs::resize_file(work.path() / "zero.ico", ThreeGigabytes);
+
+  const auto start = std::chrono::steady_clock::now();
+  const auto strict = command::Run("-v big.ico zero.ico");
+  const auto lenient = command::Run("--lenient --format bmp zero.ico");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 1.0);
+  EXPECT_EQ(strict.status, 1) << strict.output;
+  EXPECT_NE(strict.output.find("big.ico: image 1 of 1: 32 × 32, 4 bits\n"), std::string::npos)
+      << strict.output;
+  EXPECT_NE(strict.output.find("zero.ico: 3221225472 bytes: not an icon\n"), std::string::npos)
+      << strict.output;
+  EXPECT_EQ(harness::ReadFile(work.path() / "x_BIG.bmp").size(), 2166u);
+  EXPECT_EQ(lenient.status, 0) << lenient.output;
+  EXPECT_NE(lenient.output.find("warning: zero.ico: 3221225472 bytes, not 766; read as the "
+                                "program reads it"),
+            std::string::npos)
+      << lenient.output;
+}
+
+// Starts the converter on many icons, signals it once the first files are there, and looks at
+// what it leaves.
+void StopMidway(int signal, int expectedStatus) {
+  harness::TempDir work;
+  const fs::path in = work.path() / "in";
+  fs::create_directories(in);
+  CopySample("SUN.ICO", in / "ICON0.ICO");
+  constexpr int Icons = 6000;
+  for (int i = 1; i < Icons; ++i) {
+    fs::create_hard_link(in / "ICON0.ICO", in / ("ICON" + std::to_string(i) + ".ICO"));
+  }
+  const fs::path out = work.path() / "out";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execl(KORVANTIS_CONVERT_BIN, KORVANTIS_CONVERT_BIN, "--jobs", "2", "--out", out.c_str(),
+          in.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const auto written = [&] {
+    std::error_code ec;
+    return fs::exists(out / "x_ICON1.bmp", ec) || fs::exists(out / "x_ICON1000.bmp", ec);
+  };
+  for (int wait = 0; wait < 20000 && !written(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  kill(pid, signal);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), expectedStatus);
+  EXPECT_EQ(kill(pid, 0), -1);  // gone, threads and all
+
+  int files = 0;
+  for (const std::string& name : harness::DirectoryNames(out)) {
+    ASSERT_FALSE(name.starts_with(".")) << "left behind: " << name;
+    const auto size = fs::file_size(out / name);
+    EXPECT_EQ(size, name.ends_with(".bmp") ? 2166u : 2054u) << name;
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+  EXPECT_LT(files, 2 * Icons) << "the run ended before the signal came";
+}
+
+TEST(Command, CtrlCStopsCleanlyWith130) {
+  StopMidway(SIGINT, 130);
+}
+
+TEST(Command, SigtermStopsCleanlyWith143) {
+  StopMidway(SIGTERM, 143);
+}
+
+}  // namespace
