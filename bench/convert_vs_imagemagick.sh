@@ -1,79 +1,127 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# korvantis-convert against ImageMagick on 1,000 icons: how long each takes to turn every icon
-# into a doubled bitmap.
+# korvantis-convert against ImageMagick and against the floor, on 1,000 and 10,000 icons: how
+# long each takes to turn every icon into a doubled bitmap.
 #
 #   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVANTIS_BENCH=ON
-#   cmake --build build-bench --target korvantis-convert
-#   bench/convert_vs_imagemagick.sh [COUNT]      (default 1000)
+#   cmake --build build-bench --target korvantis-convert convert_floor
+#   bench/convert_vs_imagemagick.sh [COUNT...]      (default 1000 10000)
 #
-# The icons are copies of the samples under COUNT different names (ICO0001.ICO, ...). Three
-# runs, each on its own copy of them:
-#   ours       one korvantis-convert --format bmp over the folder;
-#   mogrify    one mogrify -sample 200% -format bmp over all of them, in one process;
-#   per icon   one convert ICON -sample 200% BMP3:OUT for each icon.
-# Prints the three wall times and how many times longer ImageMagick takes. KORVANTIS_CONVERT,
-# MOGRIFY and CONVERT override the programs; the ImageMagick ones default to the copies in
-# /usr/bin when they are there, so a wrapper earlier in PATH does not add its own start-up.
+# The icons are copies of the samples under COUNT different names (ICO00001.ICO, ...). Each run
+# starts on its own fresh copy, after a sync, so no run pays for another's writing:
+#   ours, empty       korvantis-convert --format bmp into an empty folder;
+#   ours, over        the same again, over the files of the first run;
+#   ours, in place    into the icons' own folder (the default --out .);
+#   floor, ...        the same three with convert_floor: open, write 2166 bytes, close and
+#                     rename per icon, one sync at the end, nothing read or computed;
+#   mogrify           one mogrify -sample 200% -format bmp over all icons, in one process;
+#   mogrify -P N      the same shared out over every core with xargs -P.
+# Ours and the floor end with one sync; mogrify is timed without and with a sync after it.
+# KORVANTIS_CONVERT, CONVERT_FLOOR and MOGRIFY override the programs; mogrify defaults to the
+# copy in /usr/bin when it is there, so a wrapper earlier in PATH does not add its own start-up.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-count=${1:-1000}
+counts=("$@")
+[ "${#counts[@]}" -gt 0 ] || counts=(1000 10000)
 ours=${KORVANTIS_CONVERT:-$source_dir/build-bench/korvantis-convert}
+floor=${CONVERT_FLOOR:-$source_dir/build-bench/bench/convert_floor}
 pick() {
   if [ -x "/usr/bin/$1" ]; then echo "/usr/bin/$1"; else command -v "$1" || true; fi
 }
 mogrify=${MOGRIFY:-$(pick mogrify)}
-convert=${CONVERT:-$(pick convert)}
-[ -x "$ours" ] || { echo "no converter at $ours: build it first" >&2; exit 1; }
-if [ -z "$mogrify" ] || [ -z "$convert" ]; then
-  echo "ImageMagick is missing" >&2
-  exit 1
-fi
+cores=$(nproc)
+for program in "$ours" "$floor"; do
+  [ -x "$program" ] || { echo "no program at $program: build it first" >&2; exit 1; }
+done
+[ -n "$mogrify" ] || { echo "ImageMagick is missing" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvantis-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-
 samples=("$source_dir"/samples/*.ICO)
 [ "${#samples[@]}" -gt 0 ] || { echo "no sample icons in $source_dir/samples" >&2; exit 1; }
-mkdir -p "$work/icons"
-for i in $(seq 1 "$count"); do
-  cp "${samples[$(((i - 1) % ${#samples[@]}))]}" "$(printf '%s/icons/ICO%04d.ICO' "$work" "$i")"
-done
-for run in ours mogrify per_icon; do cp -r "$work/icons" "$work/$run"; done
-mkdir -p "$work/ours_out" "$work/per_icon_out"
-sync
 
 now_ns() { date +%s%N; }
-elapsed_ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'; }
-
-start=$(now_ns)
-"$ours" --quiet --format bmp --out "$work/ours_out" "$work/ours"
-ours_ms=$(elapsed_ms "$start" "$(now_ns)")
-
-start=$(now_ns)
-(cd "$work/mogrify" && "$mogrify" -sample 200% -format bmp ./*.ICO)
-mogrify_ms=$(elapsed_ms "$start" "$(now_ns)")
-
-start=$(now_ns)
-for icon in "$work"/per_icon/*.ICO; do
-  name=$(basename "$icon" .ICO)
-  "$convert" "$icon" -sample 200% "BMP3:$work/per_icon_out/$name.bmp"
-done
-per_icon_ms=$(elapsed_ms "$start" "$(now_ns)")
-
+seconds_since() { awk -v a="$1" -v b="$(now_ns)" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'; }
+# A fresh copy of the icons as $work/run, synced, so the timed run starts clean.
+fresh() {
+  rm -rf "$work/run" "$work/out"
+  cp -r "$work/icons" "$work/run"
+  mkdir -p "$work/out"
+  sync
+}
 # Each run must have made one bitmap per icon, or its time means nothing.
 check() {
   local made
-  made=$(find "$2" -name "$3" | wc -l)
+  made=$(find "$2" -maxdepth 1 -iname "$3" | wc -l)
   [ "$made" -eq "$count" ] || { echo "$1 made $made bitmaps, not $count" >&2; exit 1; }
 }
-check ours "$work/ours_out" 'x_*.bmp'
-check mogrify "$work/mogrify" '*.bmp'
-check "per icon" "$work/per_icon_out" '*.bmp'
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-printf '%d icons to 64 x 64 bitmaps\n' "$count"
-printf '  korvantis-convert           %10s ms\n' "$ours_ms"
-printf '  mogrify, one process        %10s ms   %6.1f x ours\n' "$mogrify_ms" \
-  "$(awk -v a="$mogrify_ms" -v b="$ours_ms" 'BEGIN { print a / b }')"
-printf '  convert, one per icon       %10s ms   %6.1f x ours\n' "$per_icon_ms" \
-  "$(awk -v a="$per_icon_ms" -v b="$ours_ms" 'BEGIN { print a / b }')"
+for count in "${counts[@]}"; do
+  rm -rf "$work/icons"
+  mkdir -p "$work/icons"
+  for i in $(seq 1 "$count"); do
+    cp "${samples[$(((i - 1) % ${#samples[@]}))]}" "$(printf '%s/icons/ICO%05d.ICO' "$work" "$i")"
+  done
+
+  fresh
+  start=$(now_ns)
+  "$ours" --quiet --format bmp --out "$work/out" "$work/run"
+  ours_empty=$(seconds_since "$start")
+  check "ours, empty" "$work/out" 'x_*.bmp'
+  sync
+  start=$(now_ns)
+  "$ours" --quiet --format bmp --out "$work/out" "$work/run"
+  ours_over=$(seconds_since "$start")
+  fresh
+  start=$(now_ns)
+  (cd "$work/run" && "$ours" --quiet --format bmp .)
+  ours_in_place=$(seconds_since "$start")
+  check "ours, in place" "$work/run" 'x_*.bmp'
+
+  fresh
+  floor_empty=$("$floor" "$work/run" "$work/out")
+  sync
+  floor_over=$("$floor" "$work/run" "$work/out")
+  fresh
+  floor_in_place=$("$floor" "$work/run" "$work/run")
+
+  fresh
+  start=$(now_ns)
+  (cd "$work/run" && "$mogrify" -sample 200% -format bmp ./*.ICO)
+  mogrify_one=$(seconds_since "$start")
+  sync
+  mogrify_one_synced=$(seconds_since "$start")
+  check mogrify "$work/run" 'ICO*.bmp'
+  fresh
+  per_process=$(((count + cores - 1) / cores))
+  start=$(now_ns)
+  (cd "$work/run" && printf '%s\n' ./*.ICO |
+    xargs -P "$cores" -n "$per_process" "$mogrify" -sample 200% -format bmp)
+  mogrify_all=$(seconds_since "$start")
+  sync
+  mogrify_all_synced=$(seconds_since "$start")
+  check "mogrify -P" "$work/run" 'ICO*.bmp'
+
+  printf '%d icons to 64 x 64 bitmaps, %d cores\n' "$count" "$cores"
+  printf '  %-34s %8s s   %6s x floor\n' "korvantis-convert, empty folder" "$ours_empty" \
+    "$(ratio "$ours_empty" "$floor_empty")"
+  printf '  %-34s %8s s   %6s x floor\n' "korvantis-convert, over existing" "$ours_over" \
+    "$(ratio "$ours_over" "$floor_over")"
+  printf '  %-34s %8s s   %6s x floor   %s x empty folder\n' "korvantis-convert, in place" \
+    "$ours_in_place" "$(ratio "$ours_in_place" "$floor_in_place")" \
+    "$(ratio "$ours_in_place" "$ours_empty")"
+  printf '  %-34s %8s s\n' "floor, empty folder" "$floor_empty"
+  printf '  %-34s %8s s\n' "floor, over existing" "$floor_over"
+  printf '  %-34s %8s s\n' "floor, in place" "$floor_in_place"
+  # Ours ends with a sync that makes its files durable; mogrify does not, so it is timed both
+  # as it is and with a sync after it.
+  printf '  %-34s %8s s   %6s x ours\n' "mogrify, one process" "$mogrify_one" \
+    "$(ratio "$mogrify_one" "$ours_empty")"
+  printf '  %-34s %8s s   %6s x ours\n' "mogrify, one process, then sync" "$mogrify_one_synced" \
+    "$(ratio "$mogrify_one_synced" "$ours_empty")"
+  printf '  %-34s %8s s   %6s x ours\n' "mogrify, xargs -P $cores" "$mogrify_all" \
+    "$(ratio "$mogrify_all" "$ours_empty")"
+  printf '  %-34s %8s s   %6s x ours\n' "mogrify, xargs -P $cores, then sync" \
+    "$mogrify_all_synced" "$(ratio "$mogrify_all_synced" "$ours_empty")"
+done

@@ -90,9 +90,10 @@ int main(int argc, char** argv) {
   app.add_option("-o,--out", outDir, "folder to write into")->capture_default_str();
   app.add_flag("-q,--quiet", quiet, "print nothing but errors");
   app.add_flag("-v,--verbose", verbose, "name the image taken from each icon file");
+  // Past four threads the writes only queue for the output folder's lock and the journal.
   const unsigned cores = std::thread::hardware_concurrency();
-  int jobs = static_cast<int>(std::clamp(cores, 1u, 64u));
-  app.add_option("-j,--jobs", jobs, "worker threads (default: one per core)")
+  int jobs = static_cast<int>(std::clamp(cores, 1u, 4u));
+  app.add_option("-j,--jobs", jobs, "worker threads (default: one per core, at most 4)")
       ->check(CLI::Range(1, 64));
 
   try {

@@ -59,6 +59,7 @@ TEST_P(IconDepthTest, TheThirtyTwoPixelImageBecomesTheNearestScreenColours) {
   const fs::path icon = work.path() / "multi.ico";
   fixtures::WriteIcon(icon, {{16, fixtures::Other}, {32, c.picture, c.raw}, {48, fixtures::Other}});
   ASSERT_NE(fixtures::Listing(icon).find(c.listed), std::string::npos) << fixtures::Listing(icon);
+  fixtures::KeepAsSeed(icon, c.name);
 
   const IconRead read = ReadPath(icon);
   ASSERT_EQ(read.outcome, IconRead::Outcome::Picture) << read.words;
@@ -127,6 +128,7 @@ TEST(IconFile, TheFourBitImageIsTakenAsTheProgramWouldTakeItAlone) {
   fixtures::WriteIcon(work.path() / "multi.ico",
                       {{32, deep}, {16, fixtures::Other}, {32, sixteen}, {48, fixtures::Other}});
   ASSERT_EQ(fs::file_size(work.path() / "single.ico"), 766u);
+  fixtures::KeepAsSeed(work.path() / "multi.ico", "FourBitAmongOthers");
 
   const IconRead multi = ReadPath(work.path() / "multi.ico");
   ASSERT_EQ(multi.outcome, IconRead::Outcome::Picture) << multi.words;

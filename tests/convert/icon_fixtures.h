@@ -107,6 +107,17 @@ inline std::string Listing(const fs::path& icon) {
   return out;
 }
 
+// Keeps a copy beside the test binary in fuzz-seeds/icon_file/, where the icon-file fuzzer's
+// seed corpus comes from.
+inline void KeepAsSeed(const fs::path& icon, const std::string& name) {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path folder =
+      (ec ? fs::current_path() : exe.parent_path()) / "fuzz-seeds" / "icon_file";
+  fs::create_directories(folder, ec);
+  fs::copy_file(icon, folder / (name + ".ico"), fs::copy_options::overwrite_existing, ec);
+}
+
 // Pictures for the other sizes, to sit around the 32 x 32 one.
 inline Rgba Other(int u, int v) {
   return Screen((u + v) % 16);

@@ -122,6 +122,7 @@ TEST_F(WritersTest, TheImageBlockIsTheGetImageOfEnlargedAreaAndPutImageRedrawsIt
   EXPECT_EQ(block.substr(0, 4), std::string("\x3F\x00\x3F\x00", 4));
   // The two spare bytes are not GetImage's; the rest is byte for byte what it captured.
   EXPECT_EQ(block.substr(0, 2052), std::string(captured.begin(), captured.begin() + 2052));
+  EXPECT_EQ(block.substr(2052), std::string(2, '\0'));
 
   HeadlessHost other;
   EXPECT_EQ(harness::RunOnMachine(
