@@ -47,7 +47,8 @@ target_link_options(korvantis PRIVATE
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/samples@/samples")
-set_property(TARGET korvantis APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/samples)
+file(GLOB_RECURSE sample_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*)
+set_property(TARGET korvantis APPEND PROPERTY LINK_DEPENDS ${sample_files})
 
 # The page: copied beside the program, so build-web/ is the whole site.
 file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)

@@ -66,10 +66,6 @@ EM_JS(void, korvantis_show_picture, (const unsigned char* rgba), {
   if (Module['onKorvantisFrame']) Module['onKorvantisFrame']();
 });
 
-EM_JS(void, korvantis_display_closed, (), {
-  if (Module['onKorvantisDisplayClosed']) Module['onKorvantisDisplayClosed']();
-});
-
 EM_JS(void, korvantis_program_ended, (int code), {
   if (Module['onKorvantisEnded']) Module['onKorvantisEnded'](code);
 });
@@ -120,10 +116,6 @@ Pointer ReadPointer() {
 
 void ShowPicture(const std::uint8_t* rgba) {
   korvantis_show_picture(rgba);
-}
-
-void DisplayClosed() {
-  korvantis_display_closed();
 }
 
 void ProgramEnded(int exitCode) {

@@ -22,8 +22,7 @@ Pointer ReadPointer();
 
 // Shows 640 x 480 pixels, 4 bytes each in R, G, B, A order, on the canvas.
 void ShowPicture(const std::uint8_t* rgba);
-// Tells the page that the display closed, and when the program has ended, with what code.
-void DisplayClosed();
+// Tells the page that the program has ended, and with what code.
 void ProgramEnded(int exitCode);
 
 // Milliseconds on a monotonic clock with a sub-millisecond resolution.

@@ -49,7 +49,6 @@ void WebHost::CloseDisplay() {
   // Back to "text mode": a black canvas.
   std::fill(picture_.begin(), picture_.end(), SwapRedAndBlue(frame_paint::Opaque));
   browser::ShowPicture(reinterpret_cast<const std::uint8_t*>(picture_.data()));
-  browser::DisplayClosed();
 }
 
 void WebHost::ShowEnded(int exitCode) {
