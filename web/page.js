@@ -191,6 +191,7 @@
   }
 
   const picker = document.getElementById('add-icons');
+  document.getElementById('pick-icons').addEventListener('click', () => picker.click());
   picker.addEventListener('change', () => {
     addIcons([...picker.files]).finally(() => {
       picker.value = '';

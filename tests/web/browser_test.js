@@ -162,6 +162,7 @@ async function main() {
       const r = document.getElementById('screen').getBoundingClientRect();
       return {x: r.x, y: r.y, width: r.width, height: r.height, scale: window.korvantis.scale};
     })()`);
+    check(await page.evaluate('document.compatMode') === 'CSS1Compat', 'the page is in standards mode');
     check(box.scale >= 2 && box.width === 640 * box.scale && box.height === 480 * box.scale,
           `the canvas is scaled by a whole factor (${box.scale})`);
     const toPage = (x, y) => ({x: box.x + (x + 0.5) * box.scale, y: box.y + (y + 0.5) * box.scale});
