@@ -13,14 +13,16 @@ inline constexpr int ScreenHeight = 480;
 // One picture of the machine's display as the program left it.
 struct Frame {
   std::array<std::uint8_t, ScreenWidth * ScreenHeight> pixels{};  // colour numbers 0..15
-  std::array<std::uint8_t, 16> palette{};                          // 6-bit EGA values
-  bool refreshOn = true;    // the video BIOS switch; off shows black
+  std::array<std::uint8_t, 16> palette{};                         // 6-bit EGA values
+  bool refreshOn = true;     // the video BIOS switch; off shows black
   bool cursorShown = false;  // the pointer driver's cursor, drawn by the host over the frame
   int cursorX = 0;
   int cursorY = 0;
   std::uint64_t generation = 0;  // bumped on every change, so a host can skip unchanged frames
 
-  std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * ScreenWidth + x)]; }
+  std::uint8_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y * ScreenWidth + x)];
+  }
 };
 
 // The pointer as it is now: level, not events.
@@ -55,6 +57,12 @@ class Host {
 
   virtual std::uint64_t NowMs() = 0;
   virtual void SleepMs(int ms) = 0;
+
+  // The date and time, in microseconds since 1970 (UTC), for what must differ from one run to
+  // the next (the seed of the random numbers); timing uses NowMs. By default it is taken from
+  // NowMs, which suits a host whose clock starts from the date; a host whose clock counts from
+  // its own start gives the date here.
+  virtual std::uint64_t WallClockUs() { return NowMs() * 1000; }
 
   virtual void WarpPointer(int x, int y) = 0;
   virtual PointerDevice Pointer() = 0;

@@ -10,7 +10,13 @@ std::uint32_t RandSeed = 0;
 }  // namespace
 
 void Randomize() {
-  RandSeed = static_cast<std::uint32_t>(machine::CurrentHost().NowMs());
+  // Every bit of the clock's reading counts, down to the microsecond, and readings close
+  // together give unrelated seeds (the SplitMix64 finaliser).
+  std::uint64_t z = machine::CurrentHost().WallClockUs();
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  z ^= z >> 31;
+  RandSeed = static_cast<std::uint32_t>(z ^ (z >> 32));
 }
 
 int Random(int n) {

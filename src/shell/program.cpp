@@ -37,6 +37,7 @@ class DisplayTracker final : public Host {
   PointerState Poll() override { return host_.Poll(); }
   void WaitForInput(int maxMs) override { host_.WaitForInput(maxMs); }
   std::uint64_t NowMs() override { return host_.NowMs(); }
+  std::uint64_t WallClockUs() override { return host_.WallClockUs(); }
   void SleepMs(int ms) override { host_.SleepMs(ms); }
   void WarpPointer(int x, int y) override { host_.WarpPointer(x, y); }
   PointerDevice Pointer() override { return host_.Pointer(); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -32,6 +33,21 @@ TEST(HeadlessHostClock, StartsAt1000AndMovesOnlyWhenAsked) {
   host.SleepMs(-5);
   host.WaitForInput(0);
   EXPECT_EQ(host.NowMs(), 1026u);
+}
+
+TEST(HeadlessHostClock, TheDateStartsAsTheClockAndCanBeSetToAnyMoment) {
+  HeadlessHost host;
+  EXPECT_EQ(host.WallClockUs(), 1000000u);
+  host.SleepMs(5);
+  EXPECT_EQ(host.WallClockUs(), 1005000u);
+  constexpr std::uint64_t Winter = 1797931800123456u;  // 2026-12-22 08:10:00.123456 UTC
+  host.SetWallClockUs(Winter);
+  EXPECT_EQ(host.WallClockUs(), Winter);
+  EXPECT_EQ(host.NowMs(), 1005u) << "setting the date leaves the clock alone";
+  host.SleepMs(250);
+  EXPECT_EQ(host.WallClockUs(), Winter + 250000u);
+  host.SetWallClockUs(7);  // before the clock's own start: the date is what was set
+  EXPECT_EQ(host.WallClockUs(), 7u);
 }
 
 TEST(HeadlessHostScript, HoldsEachStateForItsTime) {

@@ -143,6 +143,32 @@ TEST_F(MainScreenTest, StarsFollowTheClock) {
   EXPECT_NE(sceneAt(86400000), first);
 }
 
+// Star fields came from milliseconds since start, which every run reaches alike; started at
+// the moments a real machine's clock would give, 20 runs of the whole program draw 20 skies.
+TEST(StarFields, TwentyRunsStartedAtDifferentMomentsDrawTwentySkies) {
+  constexpr std::uint64_t Evening = 1797964200000000u;  // 2026-12-22 18:30:00 UTC
+  std::vector<std::vector<std::uint8_t>> skies;
+  for (std::uint64_t run = 0; run < 20; ++run) {
+    harness::TempDir dir;
+    HeadlessHost host;
+    // Started one after another a second or three apart, at no round microsecond.
+    host.SetWallClockUs(Evening + run * 2700000u + (run * run * 7919u) % 1000000u);
+    host.HoldUntil(
+        harness::At(300, 300), [](const Frame& frame) { return frame.At(60, 200) == 7; }, 10000);
+    host.Hold(harness::At(300, 300), 100);
+    EXPECT_EQ(harness::RunWholeProgram(host).exitCode, HeadlessHost::ScriptEnded);
+    // The sky right of the desk panel, where only stars and an ornament are drawn.
+    skies.push_back(harness::Pixels(host.LastFrame(), harness::Box{420, 0, 639, 329}));
+  }
+  for (std::size_t a = 0; a < skies.size(); ++a) {
+    for (std::size_t b = a + 1; b < skies.size(); ++b) {
+      int differ = 0;
+      for (std::size_t i = 0; i < skies[a].size(); ++i) differ += skies[a][i] != skies[b][i];
+      EXPECT_GT(differ, 100) << "runs " << a << " and " << b << " drew nearly the same sky";
+    }
+  }
+}
+
 TEST_F(MainScreenTest, LogoIsDrawnAtItsPlace) {
   harness::WriteFile(dir.path() / "korvanti.99p", MakeBlock(200, 100, LogoColour));
   ASSERT_EQ(Draw(), std::nullopt);

@@ -47,6 +47,10 @@ class HeadlessHost final : public Host {
   PointerState Poll() override;
   void WaitForInput(int maxMs) override;
   std::uint64_t NowMs() override { return now_; }
+  // The date moves on with the virtual clock; it starts as NowMs and can be set to any moment,
+  // as a real machine's would be.
+  std::uint64_t WallClockUs() override { return wallOffsetUs_ + now_ * 1000; }
+  void SetWallClockUs(std::uint64_t us) { wallOffsetUs_ = us - now_ * 1000; }
   void SleepMs(int ms) override;
   void WarpPointer(int x, int y) override;
   PointerDevice Pointer() override { return device_; }
@@ -76,6 +80,7 @@ class HeadlessHost final : public Host {
   std::optional<std::pair<int, int>> warp_;
   PointerState pointer_{};
   std::uint64_t now_ = 1000;
+  std::uint64_t wallOffsetUs_ = 0;  // the date minus the virtual clock, modulo 2^64
   std::optional<int> quit_;
   bool waitedAfterScript_ = false;
   const Frame* frame_ = nullptr;

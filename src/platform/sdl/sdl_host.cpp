@@ -218,6 +218,12 @@ std::uint64_t SdlHost::NowMs() {
   return NowUs() / 1000;
 }
 
+std::uint64_t SdlHost::WallClockUs() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+}
+
 std::uint64_t SdlHost::NowUs() const {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                         std::chrono::steady_clock::now() - start_)

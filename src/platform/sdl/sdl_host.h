@@ -34,6 +34,7 @@ class SdlHost final : public Host {
   PointerState Poll() override;
   void WaitForInput(int maxMs) override;
   std::uint64_t NowMs() override;
+  std::uint64_t WallClockUs() override;
   void SleepMs(int ms) override;
   void WarpPointer(int x, int y) override;
   PointerDevice Pointer() override;

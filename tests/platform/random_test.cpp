@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// The run time's random numbers: Randomize seeds from the host's date and time.
+#include "platform/random.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "harness/harness.h"
+#include "platform/headless/headless_host.h"
+
+namespace {
+
+// The first draws after Randomize on a host whose clock reads clockMs and whose date reads
+// wallUs.
+std::vector<int> DrawsAt(std::uint64_t clockMs, std::uint64_t wallUs) {
+  HeadlessHost host;
+  host.SleepMs(static_cast<int>(clockMs - host.NowMs()));
+  host.SetWallClockUs(wallUs);
+  std::vector<int> draws;
+  harness::RunOnMachine(host, [&] {
+    Randomize();
+    for (int i = 0; i < 64; ++i) draws.push_back(Random(638));
+  });
+  return draws;
+}
+
+constexpr std::uint64_t Morning = 1797922800000000u;  // 2026-12-22 07:00:00 UTC
+
+TEST(Randomize, SeedsFromTheDateNotFromTheTimeSinceStart) {
+  const std::vector<int> first = DrawsAt(1200, Morning);
+  EXPECT_EQ(DrawsAt(1200, Morning), first);
+  EXPECT_EQ(DrawsAt(5000, Morning), first) << "the time since start plays no part";
+  // The old seed, milliseconds since start, is the same for every run that starts alike;
+  // runs a microsecond apart or a day apart must not draw alike.
+  for (const std::uint64_t later : {Morning + 1, Morning + 1000, Morning + 86400000000u}) {
+    const std::vector<int> other = DrawsAt(1200, later);
+    int same = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) same += other[i] == first[i];
+    EXPECT_LT(same, 8) << "a date " << later - Morning << " us later";
+  }
+}
+
+TEST(Randomize, DrawsStayInRange) {
+  HeadlessHost host;
+  host.SetWallClockUs(Morning);
+  harness::RunOnMachine(host, [] {
+    Randomize();
+    for (int i = 0; i < 10000; ++i) {
+      const int x = Random(638);
+      ASSERT_GE(x, 0);
+      ASSERT_LT(x, 638);
+    }
+    EXPECT_EQ(Random(0), 0);
+    EXPECT_EQ(Random(-3), 0);
+    EXPECT_EQ(Random(1), 0);
+  });
+}
+
+}  // namespace
