@@ -42,6 +42,21 @@ class Reader {
   std::size_t at_ = 0;
 };
 
+// The block PutImage gets: four header bytes, then a length, then bytes that repeat as its body
+// up to that length. Short inputs so reach blocks of every size, with headers that ask for
+// more, exactly as much or less than the block holds.
+std::vector<std::uint8_t> BlockFrom(Reader& in) {
+  std::vector<std::uint8_t> block;
+  for (int i = 0; i < 4; ++i) block.push_back(in.Byte());
+  const std::size_t length = static_cast<std::uint16_t>(in.Word());
+  const std::vector<std::uint8_t> body = in.Rest();
+  block.resize(length);
+  for (std::size_t i = 4; i < length; ++i) {
+    block[i] = body.empty() ? 0xFF : body[(i - 4) % body.size()];
+  }
+  return block;
+}
+
 // Positions mostly near the screen, where the edges are; now and then anywhere.
 int Position(Reader& in, int span) {
   const std::int16_t raw = in.Word();
@@ -145,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int putX = Position(in, ScreenWidth);
   const int putY = Position(in, ScreenHeight);
   const int mode = in.Byte() % 6;  // the five modes and one the unit does not know
-  const std::vector<std::uint8_t> block = in.Rest();
+  const std::vector<std::uint8_t> block = BlockFrom(in);
 
   HeadlessHost host;
   const auto code = fuzz::RunQuickly(host, [&] {
