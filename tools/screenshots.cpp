@@ -417,6 +417,7 @@ class RoadCamera final : public Host {
     Look();
   }
   std::uint64_t NowMs() override { return host_.NowMs(); }
+  std::uint64_t WallClockUs() override { return host_.WallClockUs(); }
   void SleepMs(int ms) override {
     Look();
     host_.SleepMs(ms);
