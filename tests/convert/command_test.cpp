@@ -13,11 +13,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "convert/command.h"
+#include "convert/progress.h"
 #include "harness/harness.h"
 
 namespace fs = std::filesystem;
@@ -286,6 +288,56 @@ TEST(Command, CtrlCStopsCleanlyWith130) {
 
 TEST(Command, SigtermStopsCleanlyWith143) {
   StopMidway(SIGTERM, 143);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Progress, TheLineAndTheSummarySayHowFarAndHowFast) {
+  std::ostringstream out;
+  ProgressLine shown(out, true, 1000);
+  shown.Show(412);
+  EXPECT_TRUE(out.str().starts_with("\r\033[K412/1000 icons, 41 %, ")) << out.str();
+  EXPECT_TRUE(out.str().ends_with(" icons/s")) << out.str();
+  shown.Clear();
+  EXPECT_TRUE(out.str().ends_with("\r\033[K"));
+
+  std::ostringstream quiet;
+  ProgressLine hidden(quiet, false, 1000);
+  hidden.Show(412);
+  hidden.Clear();
+  EXPECT_EQ(quiet.str(), "");
+
+  EXPECT_EQ(SummaryLine(1000, 2000, 0.123), "1000 icons, 2000 files in 0.12 s");
+  EXPECT_EQ(SummaryLine(1, 1, 0.004), "1 icon, 1 file in 0.00 s");
+}
+
+// Run under script(1), the converter sees a terminal: the line is redrawn at most ten times a
+// second, and taken away before the summary.
+TEST(Progress, OnATerminalTheLineIsRedrawnAtMostTenTimesASecond) {
+  if (command::RunShell("command -v script >/dev/null").status != 0) GTEST_SKIP() << "no script";
+  harness::TempDir work;
+  const fs::path in = work.path() / "in";
+  CopySample("SUN.ICO", in / "ICON0.ICO");
+  for (int i = 1; i < 1500; ++i) {
+    fs::create_hard_link(in / "ICON0.ICO", in / ("ICON" + std::to_string(i) + ".ICO"));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const auto result =
+      command::RunShell("script -qec '\"$KC\" --jobs 1 --format bmp --out out in' /dev/null 2>&1");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(result.status, 0) << result.output;
+  std::size_t redraws = 0;
+  for (std::size_t at = result.output.find("icons/s"); at != std::string::npos;
+       at = result.output.find("icons/s", at + 1)) {
+    ++redraws;
+  }
+  EXPECT_LE(static_cast<double>(redraws), 10 * seconds + 1) << seconds << " s";
+  EXPECT_NE(result.output.find("/1500 icons, "), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("\r\033[K1500 icons, 1500 files in "), std::string::npos)
+      << result.output;
 }
 
 }  // namespace

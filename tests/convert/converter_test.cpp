@@ -2,7 +2,6 @@
 // The converter writes exactly the bytes the program's save dialog writes, for every sample.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
