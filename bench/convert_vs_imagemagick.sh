@@ -17,11 +17,13 @@
 #   mogrify           one mogrify -sample 200% -format bmp over all icons, in one process;
 #   mogrify -P N      the same shared out over every core with xargs -P.
 # Ours and the floor end with one sync; mogrify is timed without and with a sync after it.
+# Each figure is the best of BENCH_RUNS runs (default 3): a busy machine only ever adds time.
 # KORVANTIS_CONVERT, CONVERT_FLOOR and MOGRIFY override the programs; mogrify defaults to the
 # copy in /usr/bin when it is there, so a wrapper earlier in PATH does not add its own start-up.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 counts=("$@")
+runs=${BENCH_RUNS:-3}
 [ "${#counts[@]}" -gt 0 ] || counts=(1000 10000)
 ours=${KORVANTIS_CONVERT:-$source_dir/build-bench/korvantis-convert}
 floor=${CONVERT_FLOOR:-$source_dir/build-bench/bench/convert_floor}
@@ -55,6 +57,7 @@ check() {
   made=$(find "$2" -maxdepth 1 -iname "$3" | wc -l)
   [ "$made" -eq "$count" ] || { echo "$1 made $made bitmaps, not $count" >&2; exit 1; }
 }
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b ? a : b) }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 for count in "${counts[@]}"; do
@@ -64,46 +67,51 @@ for count in "${counts[@]}"; do
     cp "${samples[$(((i - 1) % ${#samples[@]}))]}" "$(printf '%s/icons/ICO%05d.ICO' "$work" "$i")"
   done
 
-  fresh
-  start=$(now_ns)
-  "$ours" --quiet --format bmp --out "$work/out" "$work/run"
-  ours_empty=$(seconds_since "$start")
-  check "ours, empty" "$work/out" 'x_*.bmp'
-  sync
-  start=$(now_ns)
-  "$ours" --quiet --format bmp --out "$work/out" "$work/run"
-  ours_over=$(seconds_since "$start")
-  fresh
-  start=$(now_ns)
-  (cd "$work/run" && "$ours" --quiet --format bmp .)
-  ours_in_place=$(seconds_since "$start")
-  check "ours, in place" "$work/run" 'x_*.bmp'
+  ours_empty=9e9 ours_over=9e9 ours_in_place=9e9
+  floor_empty=9e9 floor_over=9e9 floor_in_place=9e9
+  mogrify_one=9e9 mogrify_one_synced=9e9 mogrify_all=9e9 mogrify_all_synced=9e9
+  for _ in $(seq 1 "$runs"); do
+    fresh
+    start=$(now_ns)
+    "$ours" --quiet --format bmp --out "$work/out" "$work/run"
+    ours_empty=$(least "$ours_empty" "$(seconds_since "$start")")
+    check "ours, empty" "$work/out" 'x_*.bmp'
+    sync
+    start=$(now_ns)
+    "$ours" --quiet --format bmp --out "$work/out" "$work/run"
+    ours_over=$(least "$ours_over" "$(seconds_since "$start")")
+    fresh
+    start=$(now_ns)
+    (cd "$work/run" && "$ours" --quiet --format bmp .)
+    ours_in_place=$(least "$ours_in_place" "$(seconds_since "$start")")
+    check "ours, in place" "$work/run" 'x_*.bmp'
 
-  fresh
-  floor_empty=$("$floor" "$work/run" "$work/out")
-  sync
-  floor_over=$("$floor" "$work/run" "$work/out")
-  fresh
-  floor_in_place=$("$floor" "$work/run" "$work/run")
+    fresh
+    floor_empty=$(least "$floor_empty" "$("$floor" "$work/run" "$work/out")")
+    sync
+    floor_over=$(least "$floor_over" "$("$floor" "$work/run" "$work/out")")
+    fresh
+    floor_in_place=$(least "$floor_in_place" "$("$floor" "$work/run" "$work/run")")
 
-  fresh
-  start=$(now_ns)
-  (cd "$work/run" && "$mogrify" -sample 200% -format bmp ./*.ICO)
-  mogrify_one=$(seconds_since "$start")
-  sync
-  mogrify_one_synced=$(seconds_since "$start")
-  check mogrify "$work/run" 'ICO*.bmp'
-  fresh
-  per_process=$(((count + cores - 1) / cores))
-  start=$(now_ns)
-  (cd "$work/run" && printf '%s\n' ./*.ICO |
-    xargs -P "$cores" -n "$per_process" "$mogrify" -sample 200% -format bmp)
-  mogrify_all=$(seconds_since "$start")
-  sync
-  mogrify_all_synced=$(seconds_since "$start")
-  check "mogrify -P" "$work/run" 'ICO*.bmp'
+    fresh
+    start=$(now_ns)
+    (cd "$work/run" && "$mogrify" -sample 200% -format bmp ./*.ICO)
+    mogrify_one=$(least "$mogrify_one" "$(seconds_since "$start")")
+    sync
+    mogrify_one_synced=$(least "$mogrify_one_synced" "$(seconds_since "$start")")
+    check mogrify "$work/run" 'ICO*.bmp'
+    fresh
+    per_process=$(((count + cores - 1) / cores))
+    start=$(now_ns)
+    (cd "$work/run" && printf '%s\n' ./*.ICO |
+      xargs -P "$cores" -n "$per_process" "$mogrify" -sample 200% -format bmp)
+    mogrify_all=$(least "$mogrify_all" "$(seconds_since "$start")")
+    sync
+    mogrify_all_synced=$(least "$mogrify_all_synced" "$(seconds_since "$start")")
+    check "mogrify -P" "$work/run" 'ICO*.bmp'
+  done
 
-  printf '%d icons to 64 x 64 bitmaps, %d cores\n' "$count" "$cores"
+  printf '%d icons to 64 x 64 bitmaps, %d cores, best of %d runs\n' "$count" "$cores" "$runs"
   printf '  %-34s %8s s   %6s x floor\n' "korvantis-convert, empty folder" "$ours_empty" \
     "$(ratio "$ours_empty" "$floor_empty")"
   printf '  %-34s %8s s   %6s x floor\n' "korvantis-convert, over existing" "$ours_over" \
