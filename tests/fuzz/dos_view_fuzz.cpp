@@ -15,7 +15,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -69,11 +68,13 @@ std::vector<Entry> EntriesFrom(const std::uint8_t* data, std::size_t size) {
   return entries;
 }
 
-void Empty(const std::filesystem::path& folder) {
-  std::error_code error;
-  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
-    std::filesystem::remove_all(item.path(), error);
-  }
+// What the last input made, taken away before the next one starts (inside the folder).
+std::vector<Entry> made;
+
+void RemoveMade() {
+  for (const Entry& entry : made)
+    unlinkat(AT_FDCWD, entry.name.c_str(), entry.folder ? AT_REMOVEDIR : 0);
+  made.clear();
 }
 
 // Each file holds its own number, so an open shows which entry it reached.
@@ -121,12 +122,13 @@ void CheckEachOpensItsOwn(const std::map<std::string, std::size_t>& shown,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::filesystem::path& folder = fuzz::Scratch("korvantis-dos-view-fuzz");
-  Empty(folder);
   fuzz::InFolder inside(folder);
+  RemoveMade();
   std::vector<Entry> entries = EntriesFrom(data, size);
   std::map<std::string, std::size_t> byHostName;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     fuzz::Require(Make(entries[i], i), "the host takes the name");
+    made.push_back(entries[i]);
     if (entries[i].name[0] != '.') byHostName.emplace(entries[i].name, i);
   }
 
@@ -154,7 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(reached.insert(found->second).second, "no two names stand for one entry");
     shown.emplace(name, found->second);
   }
-  CheckEachOpensItsOwn(shown, entries);
 
   // A name that sorts first and has the same stem would take an alias in a fresh look at the
   // folder; the names already shown keep their entries.
@@ -163,9 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Entry late{"\x01" + entries[index].name.substr(0, MaxNameBytes - 1), false};
     if (Make(late, entries.size())) {
       entries.push_back(late);
-      CheckEachOpensItsOwn(shown, entries);
+      made.push_back(late);
     }
     break;
   }
+  CheckEachOpensItsOwn(shown, entries);
   return 0;
 }
