@@ -411,6 +411,7 @@ TEST_F(FileChooserTest, AFolderThatCannotBeReadStillOffersTheWayBack) {
     Press(script, ListX, RowY(2), [&] { return fs::current_path() == dir.path(); });
     RunOpen(script);
     EXPECT_EQ(fs::current_path(), dir.path());
+    if (!openedInside) harness::SaveScreenshot(inside, "file_chooser_unreadable_folder");
     EXPECT_EQ(Pixels(inside, RowText(1)), ExpectedRow(1, ".", 3));
     EXPECT_EQ(Pixels(inside, RowText(2)), ExpectedRow(2, "..", 3));
     EXPECT_EQ(Pixels(inside, RowText(3)), ExpectedRow(3, "", 3));
