@@ -136,6 +136,11 @@ int main(int argc, char** argv) {
   std::vector<PlannedIcon> planned;
   planned.reserve(inputs.files.size());
   for (const fs::path& input : inputs.files) planned.push_back(planner.Plan(input));
+  // Stopped while the folders were still being read: nothing has been written yet.
+  if (const int signal = TakePendingStopSignal(); signal != 0) {
+    std::cerr << Me << "stopped by a signal before any icon was converted\n";
+    return FlushedStatus(128 + signal);
+  }
 
   ProgressLine progress(std::cerr, !quiet && isatty(STDERR_FILENO) == 1, planned.size());
   const ConvertAllResult all =

@@ -192,7 +192,17 @@ TEST(ConverterCommand, ConvertsAFolderIntoTheOutputFolder) {
   const auto result = RunConverter("--out out in");
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_TRUE(result.output.starts_with("4 icons, 8 files in ")) << result.output;
+
+  // Again over the files of the first run: each is replaced whole by a new file, never written
+  // into, so a link to the old one still holds the old bytes; nothing else is left behind.
+  const fs::path bmp = work.path() / "out" / "x_KAT.bmp";
+  const std::string first = harness::ReadFile(bmp);
+  harness::WriteFile(bmp, std::string(2166, 'x'));
+  fs::create_hard_link(bmp, work.path() / "old.bmp");
   EXPECT_EQ(RunConverter("--quiet --out out in").output, "");
+  EXPECT_EQ(harness::ReadFile(bmp), first);
+  EXPECT_EQ(harness::ReadFile(work.path() / "old.bmp"), std::string(2166, 'x'));
+  EXPECT_EQ(harness::DirectoryNames(work.path() / "out").size(), 8u);
   for (const char* base : {"BOOT", "KAT", "ZON", "MYFAVO~1"}) {
     EXPECT_EQ(fs::file_size(work.path() / "out" / (std::string("x_") + base + ".bmp")), 2166u);
     EXPECT_EQ(fs::file_size(work.path() / "out" / (std::string("x_") + base + ".64P")), 2054u);
