@@ -68,25 +68,43 @@ std::vector<Entry> EntriesFrom(const std::uint8_t* data, std::size_t size) {
   return entries;
 }
 
-// What the last input made, taken away before the next one starts (inside the folder).
-std::vector<Entry> made;
-
-void RemoveMade() {
-  for (const Entry& entry : made)
-    unlinkat(AT_FDCWD, entry.name.c_str(), entry.folder ? AT_REMOVEDIR : 0);
-  made.clear();
+// Each file holds a tag of its own name, so an open shows which entry it reached.
+std::string Tag(const std::string& name) {
+  return "#" + std::to_string(std::hash<std::string>{}(name) % 1'000'000'007);
 }
 
-// Each file holds its own number, so an open shows which entry it reached.
-bool Make(const Entry& entry, std::size_t number) {
+bool Make(const Entry& entry) {
   if (entry.folder) return mkdir(entry.name.c_str(), 0755) == 0;
   const int fd = open(entry.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  const std::string content = "#" + std::to_string(number) + ";";
+  const std::string content = Tag(entry.name) + ";";
   const bool written =
       write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
   close(fd);
   return written;
+}
+
+// What the folder holds (name, and whether a folder), as the inputs so far left it. Successive
+// inputs share most names, so only the difference is removed and made.
+std::map<std::string, bool> made;
+
+void MakeFolderHold(const std::vector<Entry>& entries) {
+  std::map<std::string, bool> wanted;
+  for (const Entry& entry : entries) wanted.emplace(entry.name, entry.folder);
+  for (auto it = made.begin(); it != made.end();) {
+    const auto keep = wanted.find(it->first);
+    if (keep != wanted.end() && keep->second == it->second) {
+      ++it;
+      continue;
+    }
+    unlinkat(AT_FDCWD, it->first.c_str(), it->second ? AT_REMOVEDIR : 0);
+    it = made.erase(it);
+  }
+  for (const Entry& entry : entries) {
+    if (made.contains(entry.name)) continue;
+    fuzz::Require(Make(entry), "the host takes the name");
+    made.emplace(entry.name, entry.folder);
+  }
 }
 
 std::string ReadThrough(const std::string& dosName) {
@@ -94,7 +112,7 @@ std::string ReadThrough(const std::string& dosName) {
   file.Assign(dosName);
   file.Reset();
   std::string content;
-  for (std::uint8_t c = file.ReadChar(); c != 26 && c != ';' && content.size() < 8;
+  for (std::uint8_t c = file.ReadChar(); c != 26 && c != ';' && content.size() < 16;
        c = file.ReadChar()) {
     content += static_cast<char>(c);
   }
@@ -112,7 +130,7 @@ void CheckEachOpensItsOwn(const std::map<std::string, std::size_t>& shown,
       fuzz::Require(dos::HostPath(dosName) == std::filesystem::path(entry.name),
                     "every shown folder name leads to its own folder");
     } else {
-      fuzz::Require(ReadThrough(dosName) == "#" + std::to_string(index),
+      fuzz::Require(ReadThrough(dosName) == Tag(entry.name),
                     "every shown file name opens its own file");
     }
   }
@@ -123,12 +141,10 @@ void CheckEachOpensItsOwn(const std::map<std::string, std::size_t>& shown,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::filesystem::path& folder = fuzz::Scratch("korvantis-dos-view-fuzz");
   fuzz::InFolder inside(folder);
-  RemoveMade();
   std::vector<Entry> entries = EntriesFrom(data, size);
+  MakeFolderHold(entries);
   std::map<std::string, std::size_t> byHostName;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    fuzz::Require(Make(entries[i], i), "the host takes the name");
-    made.push_back(entries[i]);
     if (entries[i].name[0] != '.') byHostName.emplace(entries[i].name, i);
   }
 
@@ -162,9 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [dosName, index] : shown) {
     if (dosName.find('~') == std::string::npos || entries[index].folder) continue;
     const Entry late{"\x01" + entries[index].name.substr(0, MaxNameBytes - 1), false};
-    if (Make(late, entries.size())) {
+    if (!made.contains(late.name) && Make(late)) {
       entries.push_back(late);
-      made.push_back(late);
+      made.emplace(late.name, false);
     }
     break;
   }
