@@ -1,44 +1,52 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The real program in a real window: 640 x 480 shown at twice its size on a 1920 x 1080
-# desktop, centred, showing what the graphics unit drew.
+# desktop, centred, showing what the graphics unit drew; once through each drawing path the
+# window host has, the window's surface and the accelerated renderer.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 e2e_start_x
 run_dir="$E2E_TMP/run"
 mkdir -p "$run_dir"
-e2e_start "$run_dir"
-e2e_wait_window 30
 
-((E2E_WIN_W == 1280 && E2E_WIN_H == 960)) ||
-  e2e_fail "window is ${E2E_WIN_W} x ${E2E_WIN_H}, not 1280 x 960"
-[ "$E2E_SCALE" -eq 2 ] || e2e_fail "scale $E2E_SCALE, not 2"
-# Centred on the desktop.
-((E2E_WIN_X == 320 && E2E_WIN_Y == 60)) ||
-  e2e_fail "window at $E2E_WIN_X, $E2E_WIN_Y, not centred at 320, 60"
+check_window() { # PATH
+  local path=$1
+  E2E_NAME="window_test/$path"
+  e2e_start "$run_dir" KORVANTIS_RENDER="$path" KORVANTIS_RENDER_REPORT=1
+  e2e_wait_window 30
+  local reported
+  reported=$(sed -n 's/^korvantis: drawing path: \([a-z]*\).*/\1/p' "$E2E_TMP/stderr")
+  [ "$reported" = "$path" ] || e2e_fail "drawing path '$reported', not the $path path asked for"
 
-# The desk panel of the main screen is light grey; it may take a while to be drawn.
-e2e_wait_pixel 60 200 AAAAAA 30 || e2e_fail "the desk panel never appeared"
-e2e_screenshot "$(e2e_artifact main_screen.png)"
+  ((E2E_WIN_W == 1280 && E2E_WIN_H == 960)) ||
+    e2e_fail "window is ${E2E_WIN_W} x ${E2E_WIN_H}, not 1280 x 960"
+  [ "$E2E_SCALE" -eq 2 ] || e2e_fail "scale $E2E_SCALE, not 2"
+  # Centred on the desktop.
+  ((E2E_WIN_X == 320 && E2E_WIN_Y == 60)) ||
+    e2e_fail "window at $E2E_WIN_X, $E2E_WIN_Y, not centred at 320, 60"
 
-# Both halves of a scaled pixel show the same colour: no smoothing between pixels.
-read -r rx ry < <(e2e_root_xy 60 200)
-for dx in -1 0; do
-  for dy in -1 0; do
-    got=$(import -window root -depth 8 -crop "1x1+$((rx + dx))+$((ry + dy))" txt:- |
-      grep -o '#[0-9A-F]\{6\}' | head -n1)
-    [ "$got" = "#AAAAAA" ] || e2e_fail "output pixel $((rx + dx)),$((ry + dy)) is $got"
+  # The desk panel of the main screen is light grey; it may take a while to be drawn.
+  e2e_wait_pixel 60 200 AAAAAA 30 || e2e_fail "the desk panel never appeared"
+  e2e_screenshot "$(e2e_artifact main_screen.png)"
+
+  # Both halves of a scaled pixel show the same colour: no smoothing between pixels.
+  read -r rx ry < <(e2e_root_xy 60 200)
+  for dx in -1 0; do
+    for dy in -1 0; do
+      got=$(import -window root -depth 8 -crop "1x1+$((rx + dx))+$((ry + dy))" txt:- |
+        grep -o '#[0-9A-F]\{6\}' | head -n1)
+      [ "$got" = "#AAAAAA" ] || e2e_fail "output pixel $((rx + dx)),$((ry + dy)) is $got"
+    done
   done
-done
 
-# The pointer: the right button ends the attract prompt, after which the console moves the
-# pointer to (200, 200) and shows its arrow there, drawn by the program over the screen. The
-# console keeps the pointer within x 50..400, y 50..300.
-e2e_click 500 450 3 800
-arrow_at() { # X Y: two white pixels of the arrow's body below and right of its tip
-  e2e_wait_pixel $(($1 + 1)) $(($2 + 2)) FFFFFF "${3:-10}" &&
-    e2e_wait_pixel $(($1 + 3)) $(($2 + 6)) FFFFFF 2
+  # The pointer: the right button ends the attract prompt, after which the console moves the
+  # pointer to (200, 200) and shows its arrow there, drawn by the program over the screen. The
+  # console keeps the pointer within x 50..400, y 50..300.
+  e2e_click 500 450 3 800
+  arrow_at() { # X Y: two white pixels of the arrow's body below and right of its tip
+    e2e_wait_pixel $(($1 + 1)) $(($2 + 2)) FFFFFF "${3:-10}" &&
+      e2e_wait_pixel $(($1 + 3)) $(($2 + 6)) FFFFFF 2
 }
 arrow_at 200 200 || e2e_fail "no arrow at (200, 200) after the prompt"
 read -r want_x want_y < <(e2e_root_xy 200 200)
@@ -81,4 +89,9 @@ e2e_screenshot "$(e2e_artifact resized_1000x760.png)"
 e2e_signal TERM
 code=$(e2e_wait_exit 5)
 [ "$code" = 143 ] || e2e_fail "exit code $code after SIGTERM"
+echo "window_test: $path path ok"
+}
+
+check_window surface
+check_window accelerated
 echo "window_test: ok"

@@ -15,8 +15,8 @@
 
 namespace {
 
-// At most about 60 presents a second.
-constexpr std::uint64_t PresentIntervalMs = 16;
+// The display's refresh rate when it does not say.
+constexpr int AssumedRefreshHz = 60;
 // Long waits are cut into slices this long, so a quit request (a signal sets a flag that no
 // event announces) ends them within a twentieth of a second.
 constexpr int QuitCheckMs = 50;
@@ -109,7 +109,6 @@ SdlHost::SdlHost() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The click that activates the window also counts for the program.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   ChooseVideoDrivers();
 
   videoUp_ = SDL_Init(SDL_INIT_VIDEO) == 0;
@@ -141,44 +140,56 @@ void SdlHost::OpenDisplay() {
     usable = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
   const int scale = window_layout::FitScale(usable.w, usable.h);
 
-  window_ = SDL_CreateWindow("KORVANTIS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             ScreenWidth * scale, ScreenHeight * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 ScreenWidth, ScreenHeight);
-  }
-  if (texture_ == nullptr) {
+  // Hidden until the drawing path is chosen, which may take a fresh window.
+  auto makeWindow = [scale] {
+    return SDL_CreateWindow("KORVANTIS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            ScreenWidth * scale, ScreenHeight * scale,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  };
+  window_ = makeWindow();
+  std::string path;
+  if (window_ != nullptr) screen_ = OpenWindowScreen(window_, makeWindow, path);
+  if (screen_ == nullptr) {
     // Without a screen the program cannot be used; it ends at its next poll or sleep.
     std::fprintf(stderr, "korvantis: cannot open the window: %s\n", SDL_GetError());
     CloseDisplay();
     closeRequest_ = 1;
     return;
   }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  if (const char* asked = std::getenv("KORVANTIS_RENDER_REPORT");
+      asked != nullptr && *asked != '\0')
+    std::fprintf(stderr, "korvantis: drawing path: %s\n", path.c_str());
   SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
+  SDL_ShowWindow(window_);
   // The program draws its own arrow.
   SDL_ShowCursor(SDL_DISABLE);
   windowId_ = SDL_GetWindowID(window_);
+  MeasureRefresh();
   shown_.reset();
+  shownPixels_.Forget();
   redrawNeeded_ = true;
-  lastPresentMs_.reset();
+  lastPresentUs_.reset();
 }
 
 void SdlHost::CloseDisplay() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  screen_.reset();
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
     SDL_ShowCursor(SDL_ENABLE);
   }
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
   windowId_ = 0;
   frame_ = nullptr;
   shown_.reset();
+}
+
+void SdlHost::MeasureRefresh() {
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                     ? mode.refresh_rate
+                     : AssumedRefreshHz;
+  presentIntervalUs_ =
+      (1000000 + static_cast<std::uint64_t>(hz) - 1) / static_cast<std::uint64_t>(hz);
 }
 
 void SdlHost::Present(const Frame& frame) {
@@ -288,9 +299,9 @@ void SdlHost::WarpPointer(int x, int y) {
   pointer_.x = std::clamp(x, 0, ScreenWidth - 1);
   pointer_.y = std::clamp(y, 0, ScreenHeight - 1);
   if (window_ == nullptr) return;
-  int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+  int windowW = 0, windowH = 0;
   SDL_GetWindowSize(window_, &windowW, &windowH);
-  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  const auto [outputW, outputH] = screen_->Output();
   const auto output =
       window_layout::Layout::Fit(outputW, outputH).ToOutput(PointOf(pointer_.x, pointer_.y));
   SDL_WarpMouseInWindow(window_, window_layout::Rescale(output.x, outputW, windowW),
@@ -319,6 +330,9 @@ void SdlHost::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           redrawNeeded_ = true;
           break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          MeasureRefresh();
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A release that goes to another window never reaches us; a button the program
           // believes held would repeat its action at every pass.
@@ -327,6 +341,10 @@ void SdlHost::Handle(const SDL_Event& event) {
         default:
           break;
       }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redrawNeeded_ = true;
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.windowID == windowId_) PointerFromWindow(event.motion.x, event.motion.y);
@@ -348,9 +366,9 @@ void SdlHost::Handle(const SDL_Event& event) {
 
 void SdlHost::PointerFromWindow(int windowX, int windowY) {
   if (window_ == nullptr) return;
-  int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+  int windowW = 0, windowH = 0;
   SDL_GetWindowSize(window_, &windowW, &windowH);
-  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  const auto [outputW, outputH] = screen_->Output();
   const auto screen = window_layout::Layout::Fit(outputW, outputH)
                           .ToScreen(PointOf(window_layout::Rescale(windowX, windowW, outputW),
                                             window_layout::Rescale(windowY, windowH, outputH)));
@@ -365,10 +383,10 @@ bool SdlHost::PresentPending() const {
 }
 
 int SdlHost::MsUntilPresentAllowed() {
-  if (!lastPresentMs_) return 0;
-  const std::uint64_t allowed = *lastPresentMs_ + PresentIntervalMs;
-  const std::uint64_t now = NowMs();
-  return now >= allowed ? 0 : static_cast<int>(allowed - now);
+  if (!lastPresentUs_) return 0;
+  const std::uint64_t allowed = *lastPresentUs_ + presentIntervalUs_;
+  const std::uint64_t now = NowUs();
+  return now >= allowed ? 0 : static_cast<int>((allowed - now + 999) / 1000);
 }
 
 void SdlHost::PresentIfDue() {
@@ -376,27 +394,21 @@ void SdlHost::PresentIfDue() {
 }
 
 void SdlHost::Render() {
-  lastPresentMs_ = NowMs();
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  frame_paint::Paint(*frame_, static_cast<std::uint32_t*>(pixels),
-                     static_cast<std::size_t>(pitch) / sizeof(std::uint32_t));
-  SDL_UnlockTexture(texture_);
-
-  int outputW = 0, outputH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-  const auto layout = window_layout::Layout::Fit(outputW, outputH);
-  const SDL_Rect target{layout.origin.x, layout.origin.y, ScreenWidth * layout.scale,
-                        ScreenHeight * layout.scale};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
-
+  const bool whole = redrawNeeded_;
+  const frame_changes::ScreenRect changed =
+      whole ? frame_changes::WholeScreen : shownPixels_.Changes(*frame_);
   shown_ = Shown{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
   redrawNeeded_ = false;
+  // A frame that changed only to change back looks the same: nothing to send.
+  if (changed.Empty()) return;
+  if (screen_->Show(*frame_, changed, whole)) {
+    shownPixels_.Remember(*frame_);
+  } else {
+    // Whatever the window shows now, the next present paints all of it.
+    shownPixels_.Forget();
+    redrawNeeded_ = true;
+  }
   // The interval counts from the end of a present, so a slow one (a debug build, a software
   // renderer) cannot turn every pacing sleep of the program into another present.
-  lastPresentMs_ = NowMs();
+  lastPresentUs_ = NowUs();
 }

@@ -8,15 +8,16 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/host.h"
+#include "platform/sdl/frame_changes.h"
 #include "platform/sdl/idle_backoff.h"
+#include "platform/sdl/window_screen.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 class SdlHost final : public Host {
@@ -69,6 +70,8 @@ class SdlHost final : public Host {
   bool PresentPending() const;
   // Milliseconds until the pending frame may be shown (0: now).
   int MsUntilPresentAllowed();
+  // At most one present per refresh of the display the window is on.
+  void MeasureRefresh();
   void PresentIfDue();
   void Render();
 
@@ -80,14 +83,15 @@ class SdlHost final : public Host {
   std::uint64_t scheduleUs_ = 0;  // when the last of the program's sleeps was due to end
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<WindowScreen> screen_;
   std::uint32_t windowId_ = 0;
 
   const Frame* frame_ = nullptr;
   std::optional<Shown> shown_;
-  bool redrawNeeded_ = false;  // exposed or resized
-  std::optional<std::uint64_t> lastPresentMs_;
+  frame_changes::ShownFrame shownPixels_;
+  bool redrawNeeded_ = false;  // exposed, resized or lost
+  std::optional<std::uint64_t> lastPresentUs_;
+  std::uint64_t presentIntervalUs_ = 16667;
 
   PointerState pointer_{ScreenWidth / 2, ScreenHeight / 2};
   IdleBackoff backoff_;
