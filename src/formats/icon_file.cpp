@@ -107,7 +107,7 @@ std::optional<Candidate> Examine(ByteSource& file, std::size_t index, std::uint6
   const std::uint32_t compression = Le32(seen, 16);
   const std::uint32_t coloursUsed = Le32(seen, 32);
   if (dibWidth != 32 || (dibHeight != 64 && dibHeight != 32)) {
-    why = "image " + std::to_string(index + 1) + " is not 32 x 32 inside";
+    why = "image " + std::to_string(index + 1) + " is not 32 × 32 inside";
     return std::nullopt;
   }
   if (compression != 0 ||
@@ -242,10 +242,12 @@ IconRead ReadIconFile(ByteSource& file) {
       if (why.empty()) why = unusable;
       continue;
     }
-    const bool better =
-        !chosen || (chosen->bits != 4 && (candidate->bits == 4 || candidate->bits > chosen->bits));
-    if (better) chosen = candidate;
-    if (chosen->bits == 4 && !chosen->png) break;
+    // The first 4-bit image ends the search; otherwise the most colours, the first of equals.
+    if (candidate->bits == 4) {
+      chosen = candidate;
+      break;
+    }
+    if (!chosen || candidate->bits > chosen->bits) chosen = candidate;
   }
   if (!chosen) {
     return Refused(why.empty() ? "an icon with no 32 × 32 image"

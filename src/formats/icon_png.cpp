@@ -43,7 +43,7 @@ bool DecodePng32(std::span<const std::uint8_t> png, std::array<std::uint8_t, 32 
   }
   // The size is checked before libpng is let to fill anything.
   if (decoder.image.width != 32 || decoder.image.height != 32) {
-    why = "not 32 x 32 inside";
+    why = "not 32 × 32 inside";
     return false;
   }
   decoder.image.format = PNG_FORMAT_RGBA;

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "an icon with no 32 × 32 image that can be read (image 1 has 4 bits a pixel, "
                     "compressed)"},
         RefusalCase{"OtherSizeInside", SampleWith({{26, 16}}),
-                    "an icon with no 32 × 32 image that can be read (image 1 is not 32 x 32 "
+                    "an icon with no 32 × 32 image that can be read (image 1 is not 32 × 32 "
                     "inside)"},
         RefusalCase{"HugePalette", SampleWith({{54, 0}, {55, 1}}),
                     "an icon with no 32 × 32 image that can be read (image 1 has a palette "
