@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # How much of one core the program costs while it waits for the user, measured on a Release
-# build under Xvfb by the end-to-end kit's idle check.
+# build under Xvfb by the end-to-end kit's idle check: on the attract prompt (a banner step
+# every 300 ms) and on the switched-on console, with the drawing path the window host chose
+# (KORVANTIS_RENDER=surface|accelerated in the environment forces one).
 #
 #   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVANTIS_BENCH=ON
 #   cmake --build build-bench --target korvantis

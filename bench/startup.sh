@@ -10,7 +10,8 @@
 # The clock starts just before the binary is launched and stops when its window shows the
 # desk panel's grey at program pixel (60, 200). A small X client watches for that pixel every
 # millisecond, so the figure is not rounded to the screenshot tool's pace. Peak memory is
-# VmHWM from /proc while the program waits at the attract prompt.
+# VmHWM from /proc while the program waits at the attract prompt. The drawing path the window
+# host chose is printed too; KORVANTIS_RENDER=surface|accelerated in the environment forces one.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 export KORVANTIS_BIN=${KORVANTIS_BIN:-$source_dir/build-bench/korvantis}
@@ -115,7 +116,7 @@ startups=()
 peaks=()
 for run in $(seq 1 "$runs"); do
   start=$(e2e_now_ms)
-  e2e_start "$E2E_TMP/run"
+  e2e_start "$E2E_TMP/run" KORVANTIS_RENDER_REPORT=1
   times=$("$E2E_TMP/first_frame" 60 200 AAAAAA 30000) ||
     e2e_fail "run $run: the main screen never appeared"
   read -r mapped shown <<<"$times"
@@ -125,6 +126,7 @@ for run in $(seq 1 "$runs"); do
   peaks+=("$(awk '/^VmHWM:/ { print $2 }' "/proc/$E2E_PID/status")")
   e2e_signal TERM
   e2e_wait_exit 5 >/dev/null
+  path=$(sed -n 's/^korvantis: drawing path: //p' "$E2E_TMP/stderr")
   echo "run $run: window mapped after ${maps[-1]} ms, first frame after ${startups[-1]} ms," \
     "peak memory ${peaks[-1]} kB"
 done
@@ -137,3 +139,4 @@ summary() {
 echo "start to window mapped (ms): $(summary "${maps[@]}")"
 echo "start to first frame (ms):   $(summary "${startups[@]}")"
 echo "peak memory, VmHWM (kB):     $(summary "${peaks[@]}")"
+echo "drawing path: ${path:-not reported}"
