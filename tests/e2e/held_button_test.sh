@@ -3,7 +3,8 @@
 # A held button keeps its rate in the real window: the file chooser's down arrow, held for 5 s
 # over a folder of 400 names, scrolls at least 80 % as many rows in the last second as in the
 # first. (An idle back-off that took a still pointer with a held button for an idle loop once
-# cut the rate to a tenth after about a second.)
+# cut the rate to a tenth after about a second.) Left to choose, the window host draws through
+# the window's surface here.
 #
 # The scroll position is read from the window itself: names ending in .ICO are listed in
 # light magenta, others in cyan, and the folder's names are chosen so that the colours of the
@@ -123,8 +124,12 @@ mkdir -p "$run_dir"
 [ "$(find "$run_dir" -type f | wc -l)" -eq "$names" ] || e2e_fail "the folder was not filled"
 
 e2e_start_x
-e2e_start "$run_dir"
+# The host's own choice of drawing path, which under Xvfb, whose OpenGL can only be a software
+# one, must be the window's surface.
+e2e_start "$run_dir" KORVANTIS_RENDER= KORVANTIS_RENDER_REPORT=1
 e2e_wait_window 30
+path=$(sed -n 's/^korvantis: drawing path: //p' "$E2E_TMP/stderr")
+[[ "$path" == surface* ]] || e2e_fail "drawing path '$path' under Xvfb, not the surface"
 e2e_wait_pixel 60 200 AAAAAA 30 || e2e_fail "the main screen never appeared"
 e2e_click 500 450 3 800
 sleep 0.5

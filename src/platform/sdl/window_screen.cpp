@@ -10,17 +10,18 @@
 
 namespace {
 
-// Whether the kernel offers any graphics processor a hardware OpenGL could run on: a DRM
-// device, NVIDIA's driver, or WSL's GPU. Without one the accelerated renderer can only be a
-// software one, and trying it would load it (and its hundred megabytes) for nothing.
+// Whether the kernel offers any graphics processor a hardware OpenGL could run on: a DRM render
+// node, NVIDIA's driver, or WSL's GPU. Display-only DRM devices (simpledrm, a virtual machine's
+// plain framebuffer) have a card node but no render node. Without one the accelerated renderer
+// can only be a software one, and trying it would load it (and its hundred megabytes) for
+// nothing.
 bool GraphicsDevicePresent() {
   std::error_code error;
   for (const char* device : {"/dev/nvidiactl", "/dev/dxg"})
     if (std::filesystem::exists(device, error)) return true;
   for (std::filesystem::directory_iterator it("/dev/dri", error), end; !error && it != end;
        it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
   }
   return false;
 }
