@@ -14,11 +14,11 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 "$KORVANTIS_BUILD_DIR/screenshots" "$out" "$KORVANTIS_SOURCE_DIR/samples" >"$out/log" 2>&1 ||
   fail "screenshots: $(cat "$out/log")"
 
-for picture in $(grep -o 'docs/[a-z_0-9]*\.\(png\|gif\)' "$KORVANTIS_SOURCE_DIR/README.md" \
-  "$KORVANTIS_SOURCE_DIR/packaging/korvantis.metainfo.xml.in" | sed 's|.*docs/||' | sort -u); do
+while read -r picture; do
   case "$picture" in web_page.png | test_card.png) continue ;; esac  # made by the browser test, test_card
   [ -f "$out/$picture" ] || fail "the README or the metainfo shows $picture, which the tool does not make"
-done
+done < <(grep -o 'docs/[a-z_0-9]*\.\(png\|gif\)' "$KORVANTIS_SOURCE_DIR/README.md" \
+  "$KORVANTIS_SOURCE_DIR/packaging/korvantis.metainfo.xml.in" | sed 's|.*docs/||' | sort -u)
 [ "$(grep -c 'docs/main_screen.png' "$KORVANTIS_SOURCE_DIR/README.md")" -eq 1 ] ||
   fail "the README shows the main screen more than once"
 
@@ -29,5 +29,5 @@ bytes=$(stat -c %s "$gif")
 frames=$(identify "$gif" | wc -l)
 seconds=$(identify -format '%T\n' "$gif" | awk '{ s += $1 } END { print int(s / 100) }')
 [ "$frames" -ge 100 ] || fail "the_road.gif has only $frames frames"
-[ "$seconds" -ge 30 ] && [ "$seconds" -le 90 ] || fail "the_road.gif plays $seconds s"
+if [ "$seconds" -lt 30 ] || [ "$seconds" -gt 90 ]; then fail "the_road.gif plays $seconds s"; fi
 echo "doc_pictures_test: ok (the_road.gif: $bytes bytes, $frames frames, $seconds s)"

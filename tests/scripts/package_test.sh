@@ -37,7 +37,9 @@ dpkg -x "$deb" "$root"
 
 # The packaged converter on the packaged samples writes what the build tree's writes.
 samples=$("$root/usr/bin/korvantis" --help | sed -n 's/^Sample icons: //p')
-[ -n "$samples" ] && [ -d "$root$samples" ] || fail "--help names '$samples', not in the package"
+if [ -z "$samples" ] || [ ! -d "$root$samples" ]; then
+  fail "--help names '$samples', not in the package"
+fi
 zcat "$root/usr/share/man/man1/korvantis.1.gz" | grep -qF "$samples" ||
   fail "the man page does not say where the samples are"
 "$root/usr/bin/korvantis-convert" --recursive --out "$scratch/packaged" "$root$samples" \
