@@ -31,7 +31,7 @@ korvantis_web_layer(korvantis_toolkit GLOBS src/toolkit/*.cpp DEPS korvantis_pla
 korvantis_web_layer(korvantis_icons GLOBS src/icons/*.cpp DEPS korvantis_toolkit)
 # The writers' encoders; the icon-file reader (with libpng) is the converter's alone.
 korvantis_web_layer(korvantis_formats
-  GLOBS src/formats/bitmap_file.cpp src/formats/image_block_file.cpp)
+  GLOBS src/formats/bitmap_file.cpp src/formats/image_block_file.cpp DEPS korvantis_platform)
 korvantis_web_layer(korvantis_export GLOBS src/export/*.cpp DEPS korvantis_toolkit korvantis_formats)
 korvantis_web_layer(korvantis_help GLOBS src/help/*.cpp DEPS korvantis_toolkit)
 korvantis_web_layer(korvantis_shell GLOBS src/shell/*.cpp

@@ -10,6 +10,7 @@
 
 #include "platform/graph/graph.h"
 #include "platform/graph/graph_state.h"
+#include "platform/graph/image_block_layout.h"
 #include "platform/machine.h"
 
 namespace {
@@ -23,10 +24,6 @@ constexpr std::size_t HeaderBytes = 4;
 constexpr std::size_t SpareBytes = 2;
 // The header holds W - 1 and H - 1 in 16 bits.
 constexpr std::int64_t LargestSide = 65536;
-
-std::int64_t PlaneRowBytes(std::int64_t width) {
-  return (width + 7) / 8;
-}
 
 std::int64_t BlockBytes(std::int64_t width, std::int64_t height) {
   return static_cast<std::int64_t>(HeaderBytes + SpareBytes) + 4 * PlaneRowBytes(width) * height;
@@ -85,22 +82,15 @@ void GetImage(int x1, int y1, int x2, int y2, std::uint8_t* buffer, std::size_t 
   append(static_cast<std::uint8_t>((height - 1) >> 8));
 
   std::vector<std::uint8_t> colors(static_cast<std::size_t>(width));
+  std::vector<std::uint8_t> packed(static_cast<std::size_t>(4 * planeRow));
   std::uint64_t captured = 0;
   for (std::int64_t r = 0; r < height && written < bufferSize; ++r) {
     for (std::int64_t i = 0; i < width; ++i) {
       colors[static_cast<std::size_t>(i)] = ScreenColor(left + i, top + r);
     }
     captured += static_cast<std::uint64_t>(width);
-    for (int p = 3; p >= 0; --p) {
-      for (std::int64_t k = 0; k < planeRow && written < bufferSize; ++k) {
-        std::uint8_t byte = 0;
-        for (std::int64_t i = 0; i < 8 && 8 * k + i < width; ++i) {
-          const int bit = (colors[static_cast<std::size_t>(8 * k + i)] >> p) & 1;
-          byte = static_cast<std::uint8_t>(byte | (bit << (7 - i)));
-        }
-        append(byte);
-      }
-    }
+    PackPlaneRows(colors.data(), width, packed.data());
+    for (std::uint8_t byte : packed) append(byte);
   }
   graph_internal::Charge(graph_internal::Cost::Image, captured);
 }
