@@ -268,7 +268,7 @@ async function main() {
       const want = fs.readFileSync(path.join(refDir, name));
       check(got.equals(want), `the downloaded ${name} (${got.length} bytes) is byte for byte the headless run's`);
     }
-    // And the converter, which runs the program's own loader, turn and writers, agrees.
+    // And the converter, which shares the program's encoders, agrees.
     if (process.env.KORVANTIS_CONVERT) {
       const converted = path.join(work, 'converted');
       execFileSync(process.env.KORVANTIS_CONVERT,
