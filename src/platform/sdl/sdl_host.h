@@ -14,7 +14,7 @@
 
 #include "platform/host.h"
 #include "platform/sdl/frame_changes.h"
-#include "platform/sdl/idle_backoff.h"
+#include "platform/idle_backoff.h"
 #include "platform/sdl/window_screen.h"
 
 struct SDL_Window;

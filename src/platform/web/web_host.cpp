@@ -13,10 +13,6 @@ namespace {
 constexpr std::uint64_t PresentIntervalMs = 16;
 // A schedule of sleeps this far behind the clock starts afresh rather than catching up.
 constexpr std::uint64_t MaxBehindUs = 50000;
-// A polling loop that has seen no input for this many waits in a row is idle; it then waits up
-// to IdleWaitMs for input, which still ends the wait the moment input arrives.
-constexpr int IdleAfterWaits = 50;
-constexpr int IdleWaitMs = 200;
 // The browser gets its turn at least this often, whatever the program does.
 constexpr std::uint64_t LongestTurnUs = 50000;
 
@@ -71,14 +67,14 @@ PointerState WebHost::Poll() {
     pointer.x = warp_->first;
     pointer.y = warp_->second;
   }
-  if (pointer != lastPolled_) idleWaits_ = 0;
-  lastPolled_ = pointer;
+  backoff_.Polled(pointer);
   return pointer;
 }
 
 void WebHost::WaitForInput(int maxMs) {
   PresentIfDue();
-  if (++idleWaits_ > IdleAfterWaits) maxMs = std::max(maxMs, IdleWaitMs);
+  // Input ends a wait the moment it arrives, so an idle loop may wait long; a held button may not.
+  maxMs = backoff_.WaitMs(maxMs);
   const std::uint64_t deadline = NowUs() + static_cast<std::uint64_t>(std::max(maxMs, 0)) * 1000;
   for (;;) {
     const std::uint64_t now = NowUs();

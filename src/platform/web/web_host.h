@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/idle_backoff.h"
 
 class WebHost final : public Host {
  public:
@@ -62,8 +63,7 @@ class WebHost final : public Host {
   std::optional<std::uint64_t> lastPresentMs_;
   std::vector<std::uint32_t> picture_;
 
-  PointerState lastPolled_{ScreenWidth / 2, ScreenHeight / 2};
-  int idleWaits_ = 0;  // waits since the pointer last changed
+  IdleBackoff backoff_;
   // A warp holds until the browser's pointer moves away from where it was at the warp.
   std::optional<std::pair<int, int>> warp_;
   std::pair<int, int> warpedFrom_{0, 0};

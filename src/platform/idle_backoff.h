@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// How long the desktop host lets a polling loop wait for input. A loop that has seen nothing
-// happen for a while is idle and may wait much longer, since input ends the wait at once
-// anyway; but a held button is something happening: the program acts on it at every pass, and
-// no event would end a long wait, so while any button is down every wait stays as asked.
+// How long a window host (the desktop's, the browser's) lets a polling loop wait for input. A loop
+// that has seen nothing happen for a while is idle and may wait much longer, since input ends the
+// wait at once anyway; but a held button is something happening: the program acts on it at every
+// pass, and no event would end a long wait, so while any button is down every wait stays as asked.
 #pragma once
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The desktop host's idle back-off: long waits only for a loop where nothing is pressed and
+// The window hosts' idle back-off: long waits only for a loop where nothing is pressed and
 // nothing moves.
-#include "platform/sdl/idle_backoff.h"
+#include "platform/idle_backoff.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ int LongestWait(IdleBackoff& backoff, const PointerState& pointer, int passes) {
   return longest;
 }
 
-TEST(SdlIdleBackoff, AQuietLoopWaitsLongerAfterFiftyWaits) {
+TEST(IdleBackoff, AQuietLoopWaitsLongerAfterFiftyWaits) {
   IdleBackoff backoff;
   EXPECT_EQ(LongestWait(backoff, With(10, 10), IdleBackoff::IdleAfterWaits), 1);
   EXPECT_EQ(LongestWait(backoff, With(10, 10), 1), IdleBackoff::IdleWaitMs);
@@ -38,7 +38,7 @@ TEST(SdlIdleBackoff, AQuietLoopWaitsLongerAfterFiftyWaits) {
   EXPECT_EQ(backoff.WaitMs(500), 500);
 }
 
-TEST(SdlIdleBackoff, MovingThePointerEndsTheIdleWaits) {
+TEST(IdleBackoff, MovingThePointerEndsTheIdleWaits) {
   IdleBackoff backoff;
   LongestWait(backoff, With(10, 10), 100);
   EXPECT_EQ(LongestWait(backoff, With(11, 10), 1), 1);
@@ -47,7 +47,7 @@ TEST(SdlIdleBackoff, MovingThePointerEndsTheIdleWaits) {
 
 // The fault: a held button with a still pointer looked idle, and a held "R" or chooser arrow
 // slowed down to one pass per 200 ms.
-TEST(SdlIdleBackoff, AHeldButtonNeverWaitsLongerThanAsked) {
+TEST(IdleBackoff, AHeldButtonNeverWaitsLongerThanAsked) {
   const PointerState held[] = {With(280, 374, true), With(500, 450, false, true),
                                With(0, 0, false, false, true), With(5, 5, true, true, true)};
   for (const PointerState& pointer : held) {
@@ -57,7 +57,7 @@ TEST(SdlIdleBackoff, AHeldButtonNeverWaitsLongerThanAsked) {
   }
 }
 
-TEST(SdlIdleBackoff, ALoopIdleBeforeAPressIsFullSpeedAtOnceAndIdleAgainAfterTheRelease) {
+TEST(IdleBackoff, ALoopIdleBeforeAPressIsFullSpeedAtOnceAndIdleAgainAfterTheRelease) {
   IdleBackoff backoff;
   LongestWait(backoff, With(280, 374), 100);
   EXPECT_EQ(LongestWait(backoff, With(280, 374, true), 500), 1);

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// The browser host on a page of our own: the pointer, the clock and the waits given to the
+// browser are the test's, so its pacing can be watched without a browser.
+#include "platform/web/web_host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/web/browser.h"
+
+namespace {
+
+// The page: a pointer the test sets, a clock that moves only while the browser has its turn,
+// and the longest turn asked for since the test last looked.
+browser::Pointer pagePointer;
+double pageClockMs = 0;
+int longestTurnMs = 0;
+
+}  // namespace
+
+namespace browser {
+
+void ListenToPointer() {}
+Pointer ReadPointer() {
+  return pagePointer;
+}
+void ShowPicture(const std::uint8_t*) {}
+void ProgramEnded(int) {}
+double MonotonicMs() {
+  return pageClockMs;
+}
+std::uint64_t ClockStartMs() {
+  return 0;
+}
+void Sleep(int ms) {
+  pageClockMs += std::max(ms, 0);
+}
+bool WaitForPointer(int ms) {
+  longestTurnMs = std::max(longestTurnMs, ms);
+  pageClockMs += std::max(ms, 0);
+  return false;
+}
+
+}  // namespace browser
+
+namespace {
+
+// The pointer driver's read with nothing new: a poll, then a wait of 1 ms for input.
+int LongestWaitOverPasses(WebHost& host, int passes) {
+  longestTurnMs = 0;
+  for (int i = 0; i < passes; ++i) {
+    host.Poll();
+    host.WaitForInput(1);
+  }
+  return longestTurnMs;
+}
+
+// The fault: the page counted a held button with a still pointer as idle, so a held "R" or
+// chooser arrow slowed down to one pass per 200 ms after fifty passes.
+TEST(WebHost, AHeldButtonKeepsEveryWaitAsShortAsAsked) {
+  pagePointer = browser::Pointer{280, 374, true, false, false};
+  WebHost host;
+  EXPECT_EQ(LongestWaitOverPasses(host, 1000), 1);
+}
+
+TEST(WebHost, AStillPointerWithNoButtonDownWaitsLongerAfterAWhile) {
+  pagePointer = browser::Pointer{280, 374, false, false, false};
+  WebHost host;
+  EXPECT_EQ(LongestWaitOverPasses(host, 50), 1);
+  EXPECT_EQ(LongestWaitOverPasses(host, 10), 200);
+  pagePointer.left = true;  // a press: full speed at once
+  EXPECT_EQ(LongestWaitOverPasses(host, 100), 1);
+}
+
+}  // namespace
