@@ -22,6 +22,11 @@ class IdleBackoff {
     last_ = pointer;
   }
 
+  // Every sleep of the program reports itself. A loop that sleeps between its polls (the attract
+  // prompt's banner steps) is paced by its own sleeps and costs little; a longer wait would only
+  // stretch each of its passes.
+  void Slept() { quietWaits_ = 0; }
+
   // The length of a wait the program asked to last maxMs.
   int WaitMs(int maxMs) {
     if (AnyButton(last_)) return maxMs;

@@ -65,4 +65,20 @@ TEST(IdleBackoff, ALoopIdleBeforeAPressIsFullSpeedAtOnceAndIdleAgainAfterTheRele
   EXPECT_EQ(LongestWait(backoff, With(280, 374), 1), IdleBackoff::IdleWaitMs);
 }
 
+// The fault: the attract prompt polls once per banner step and then sleeps 300 ms itself; after
+// fifty steps each poll's wait grew to 200 ms, and the banner slowed to a step every 500 ms.
+TEST(IdleBackoff, ALoopThatSleepsBetweenItsPollsIsNeverHeldLonger) {
+  IdleBackoff backoff;
+  int longest = 0;
+  for (int pass = 0; pass < 1000; ++pass) {
+    backoff.Polled(With(320, 240));
+    longest = std::max(longest, backoff.WaitMs(1));
+    backoff.Slept();
+  }
+  EXPECT_EQ(longest, 1);
+  // Once it only polls, it is idle again after the usual count.
+  EXPECT_EQ(LongestWait(backoff, With(320, 240), IdleBackoff::IdleAfterWaits), 1);
+  EXPECT_EQ(LongestWait(backoff, With(320, 240), 1), IdleBackoff::IdleWaitMs);
+}
+
 }  // namespace

@@ -74,4 +74,19 @@ TEST(WebHost, AStillPointerWithNoButtonDownWaitsLongerAfterAWhile) {
   EXPECT_EQ(LongestWaitOverPasses(host, 100), 1);
 }
 
+// The attract prompt's loop: a poll, its wait, and a sleep of 300 ms of the program's own.
+TEST(WebHost, ALoopThatSleepsBetweenPollsKeepsItsPace) {
+  pagePointer = browser::Pointer{320, 240, false, false, false};
+  WebHost host;
+  longestTurnMs = 0;
+  const double start = pageClockMs;
+  for (int step = 0; step < 100; ++step) {
+    host.Poll();
+    host.WaitForInput(1);
+    host.SleepMs(300);
+  }
+  EXPECT_EQ(longestTurnMs, 1);
+  EXPECT_LE(pageClockMs - start, 100 * 301.0);
+}
+
 }  // namespace

@@ -246,6 +246,7 @@ void SdlHost::SleepMs(int ms) {
   // time spent drawing and presenting in between is taken off, as it was part of what the
   // pacing charged. A schedule too far behind (the program waited for input, or stalled) starts
   // afresh, so a stall is not made up for.
+  backoff_.Slept();
   const std::uint64_t asked = static_cast<std::uint64_t>(std::max(ms, 0)) * 1000;
   const std::uint64_t start = NowUs();
   if (scheduleUs_ + MaxBehindUs < start || scheduleUs_ > start) scheduleUs_ = start;

@@ -106,6 +106,7 @@ std::uint64_t WebHost::NowMs() {
 void WebHost::SleepMs(int ms) {
   // The program's sleeps keep a schedule, as on the desktop: the time spent drawing in between,
   // and what the browser's timers add to short sleeps, is taken off the next ones.
+  backoff_.Slept();
   const std::uint64_t asked = static_cast<std::uint64_t>(std::max(ms, 0)) * 1000;
   const std::uint64_t start = NowUs();
   if (scheduleUs_ + MaxBehindUs < start || scheduleUs_ > start) scheduleUs_ = start;
