@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/sdl/drawing_path.h"
 #include "platform/sdl/frame_paint.h"
 #include "platform/sdl/window_layout.h"
 #include "platform/sdl/window_screen.h"
@@ -32,8 +33,6 @@ class AcceleratedScreen final : public WindowScreen {
   }
   AcceleratedScreen(const AcceleratedScreen&) = delete;
   AcceleratedScreen& operator=(const AcceleratedScreen&) = delete;
-
-  drawing_path::Path Path() const override { return drawing_path::Path::Accelerated; }
 
   OutputSize Output() override {
     OutputSize size;

@@ -18,10 +18,6 @@ namespace drawing_path {
 
 enum class Path { Surface, Accelerated };
 
-constexpr std::string_view Name(Path path) {
-  return path == Path::Surface ? "surface" : "accelerated";
-}
-
 // The window host's own setting, KORVANTIS_RENDER: "surface" or "accelerated" forces that path;
 // unset, empty, "auto" or anything else leaves the choice to the host.
 inline std::optional<Path> Forced(const char* setting) {

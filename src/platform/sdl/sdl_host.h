@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/host.h"
-#include "platform/sdl/frame_changes.h"
 #include "platform/idle_backoff.h"
+#include "platform/sdl/frame_changes.h"
 #include "platform/sdl/window_screen.h"
 
 struct SDL_Window;

@@ -45,8 +45,6 @@ class SurfaceScreen final : public WindowScreen {
  public:
   explicit SurfaceScreen(SDL_Window* window) : window_(window) {}
 
-  drawing_path::Path Path() const override { return drawing_path::Path::Surface; }
-
   OutputSize Output() override {
     if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) return {surface->w, surface->h};
     OutputSize size;

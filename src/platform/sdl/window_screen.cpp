@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/sdl/drawing_path.h"
+
 namespace {
 
 // Whether the kernel offers any graphics processor a hardware OpenGL could run on: a DRM render

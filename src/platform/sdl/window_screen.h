@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/host.h"
-#include "platform/sdl/drawing_path.h"
 #include "platform/sdl/frame_changes.h"
 
 struct SDL_Window;
@@ -22,7 +21,6 @@ struct OutputSize {
 class WindowScreen {
  public:
   virtual ~WindowScreen() = default;
-  virtual drawing_path::Path Path() const = 0;
   // The picture's output in pixels, which the layout fits the screen into and pointer
   // positions are mapped from.
   virtual OutputSize Output() = 0;
