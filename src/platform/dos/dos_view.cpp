@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -99,51 +97,6 @@ int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& 
   std::sort(view.begin(), view.end(),
             [](const ViewEntry& a, const ViewEntry& b) { return a.dosName < b.dosName; });
   return 0;
-}
-
-namespace {
-
-// The last view of the current directory, so that opening one listed name after another (the
-// gallery) does not list the directory again for each. It is trusted only while the directory
-// is the same one with the same times, and its last change lies clearly before the listing: a
-// change within the file system's timestamp granularity could otherwise go unseen.
-struct CachedView {
-  bool valid = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  timespec modified{};
-  timespec changed{};
-  time_t listedAt = 0;
-  std::vector<ViewEntry> view;
-};
-CachedView cache;
-constexpr time_t RacySeconds = 3;
-
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-}  // namespace
-
-const std::vector<ViewEntry>* CurrentDosView() {
-  struct stat here {};
-  if (stat(".", &here) != 0) return nullptr;
-  if (cache.valid && cache.device == here.st_dev && cache.inode == here.st_ino &&
-      SameTime(cache.modified, here.st_mtim) && SameTime(cache.changed, here.st_ctim) &&
-      here.st_mtim.tv_sec + RacySeconds < cache.listedAt) {
-    return &cache.view;
-  }
-  cache.valid = false;
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  if (ReadDosView(".", cache.view) != 0) return nullptr;
-  cache.valid = true;
-  cache.device = here.st_dev;
-  cache.inode = here.st_ino;
-  cache.modified = here.st_mtim;
-  cache.changed = here.st_ctim;
-  cache.listedAt = now.tv_sec;
-  return &cache.view;
 }
 
 namespace {
@@ -239,11 +192,11 @@ std::filesystem::path HostPath(std::string_view name) {
       (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) {
     return asGiven;
   }
-  const std::vector<detail::ViewEntry>* view = detail::CurrentDosView();
-  if (view == nullptr) return asGiven;
+  std::vector<detail::ViewEntry> view;
+  if (detail::ReadDosView(".", view) != 0) return asGiven;
   // Case-insensitive: the first such host name in byte order.
   const detail::ViewEntry* match = nullptr;
-  for (const detail::ViewEntry& entry : *view) {
+  for (const detail::ViewEntry& entry : view) {
     if (detail::EqualsIgnoringCase(entry.hostName, name) &&
         (match == nullptr || entry.hostName < match->hostName)) {
       match = &entry;
@@ -251,7 +204,7 @@ std::filesystem::path HostPath(std::string_view name) {
   }
   if (match != nullptr) return std::filesystem::path(match->hostName);
   // Then the DOS names, aliases included.
-  for (const detail::ViewEntry& entry : *view) {
+  for (const detail::ViewEntry& entry : view) {
     if (detail::EqualsIgnoringCase(entry.dosName, name)) {
       return std::filesystem::path(entry.hostName);
     }

@@ -21,10 +21,6 @@ struct ViewEntry {
 // Returns 0, or the errno of a directory that can't be read.
 int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view);
 
-// The view of the current directory, read again unless the last one is known to be current.
-// Null when the directory can't be read.
-const std::vector<ViewEntry>* CurrentDosView();
-
 // The listing the program was last shown: the view a directory search took, and of which
 // directory. Its names keep standing for the entries they were shown for, whatever changed in
 // the directory since, for as long as that directory is the current one.
