@@ -65,8 +65,13 @@ std::uint64_t RowBytes(int bits) {
 std::optional<Candidate> Examine(ByteSource& file, std::size_t index, std::uint64_t offset,
                                  std::uint64_t length, std::string& why, bool& readFailed) {
   const std::uint64_t size = file.Size();
-  if (offset >= size || length > size - offset) {
+  if (offset >= size) {
     why = "image " + std::to_string(index + 1) + " lies past the end of the file";
+    return std::nullopt;
+  }
+  // It starts inside the file but the directory gives it more bytes than are left: truncated.
+  if (length > size - offset) {
+    why = "image " + std::to_string(index + 1) + " is cut short";
     return std::nullopt;
   }
   std::array<std::uint8_t, 40> head{};

@@ -196,6 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ImagePastTheEnd", SampleWith({{21, 0x7F}}),
                     "an icon with no 32 × 32 image that can be read (image 1 lies past the end "
                     "of the file)"},
+        RefusalCase{"TruncatedByOneByte", SampleWith({}, 765),
+                    "an icon with no 32 × 32 image that can be read (image 1 is cut short)"},
         RefusalCase{"CutShort", SampleWith({{14, 0}, {15, 1}}, 400),
                     "an icon with no 32 × 32 image that can be read (image 1 is cut short)"},
         RefusalCase{"SixteenBits", SampleWith({{36, 16}}),
