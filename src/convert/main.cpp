@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
   ProgressLine progress(std::cerr, !quiet && isatty(STDERR_FILENO) == 1, planned.size());
   const ConvertAllResult all =
       ConvertAll(planned, options, out, jobs, [&](std::size_t done) { progress.Show(done); });
+  ReleaseStopSignals();
   progress.Clear();
 
   std::size_t icons = 0;

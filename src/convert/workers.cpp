@@ -39,6 +39,11 @@ void HoldStopSignals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+void ReleaseStopSignals() {
+  const sigset_t set = StopSignals();
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 int TakePendingStopSignal() {
   const sigset_t set = StopSignals();
   const timespec now{0, 0};

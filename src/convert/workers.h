@@ -16,6 +16,11 @@
 // wait for ConvertAll to take them. Call before any thread exists.
 void HoldStopSignals();
 
+// Once every worker is joined, lets the stop signals act as they would on any program again,
+// so that a run waiting on a full pipe or a slow sync still ends at once on Ctrl-C. Nothing is
+// being written any more that a stop could leave half done.
+void ReleaseStopSignals();
+
 // A stop signal that came while no conversion ran (the inputs were still being looked for),
 // taken; 0 when there is none.
 int TakePendingStopSignal();

@@ -290,6 +290,57 @@ TEST(Command, SigtermStopsCleanlyWith143) {
   StopMidway(SIGTERM, 143);
 }
 
+// Every icon done, the converter waits to hand its --verbose lines to a pipe nobody reads yet:
+// SIGTERM must still end it, and what it wrote stays whole.
+TEST(Command, SigtermEndsARunThatWaitsOnAFullPipe) {
+  harness::TempDir work;
+  const fs::path in = work.path() / "in";
+  fs::create_directories(in);
+  CopySample("SUN.ICO", in / "ICON0.ICO");
+  constexpr int Icons = 3000;  // far more --verbose lines than a pipe holds
+  for (int i = 1; i < Icons; ++i) {
+    fs::create_hard_link(in / "ICON0.ICO", in / ("ICON" + std::to_string(i) + ".ICO"));
+  }
+  const fs::path out = work.path() / "out";
+  int lines[2];
+  ASSERT_EQ(pipe(lines), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(lines[0]);
+    dup2(lines[1], 1);
+    execl(KORVANTIS_CONVERT_BIN, KORVANTIS_CONVERT_BIN, "-v", "--format", "bmp", "--out",
+          out.c_str(), in.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(lines[1]);
+  const auto allWritten = [&] {
+    std::error_code ec;
+    return fs::exists(out / ("x_ICON" + std::to_string(Icons - 1) + ".bmp"), ec) &&
+           harness::DirectoryNames(out).size() == Icons;
+  };
+  for (int wait = 0; wait < 30000 && !allWritten(); ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(allWritten());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // now stuck on the pipe
+  kill(pid, SIGTERM);
+  int status = 0;
+  pid_t ended = 0;
+  for (int wait = 0; wait < 5000 && ended == 0; ++wait) {
+    ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  close(lines[0]);  // lets a converter that ignored the signal run out, so the test ends
+  if (ended == 0) ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(ended, pid) << "SIGTERM did not end the run";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  for (const std::string& name : harness::DirectoryNames(out)) {
+    ASSERT_FALSE(name.starts_with(".")) << "left behind: " << name;
+    EXPECT_EQ(fs::file_size(out / name), 2166u) << name;
+  }
+}
+
 }  // namespace
 
 namespace {
