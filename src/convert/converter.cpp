@@ -45,9 +45,15 @@ PlannedIcon NamePlanner::Plan(const fs::path& input) {
   const fs::path path = input;
   const auto listed = folder->second.find(path.filename());
   if (listed == folder->second.end()) {
-    planned.error = path.filename().string().starts_with(".")
-                        ? "a hidden file, which korvantis does not list"
-                        : "korvantis cannot list it in its folder";
+    if (path.filename().string().starts_with(".")) {
+      planned.error = "a hidden file, which korvantis does not list";
+      return planned;
+    }
+    // A folder that can be entered but not read hides every name in it: say so, with why.
+    std::error_code ec;
+    const fs::directory_iterator probe(folderPath, ec);
+    planned.error = ec ? "cannot read its folder: " + ErrorWords(ec.value())
+                       : "korvantis cannot list it in its folder";
     return planned;
   }
   planned.dosName = listed->second;

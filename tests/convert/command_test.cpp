@@ -189,21 +189,27 @@ TEST(Command, PermissionDeniedIsSaidAsSuch) {
   CopySample("SUN.ICO", work.path() / "tree" / "sub" / "sun.ico");
   CopySample("STAR.ICO", work.path() / "tree" / "star.ico");
   CopySample("MOON.ICO", work.path() / "secret.ico");
+  CopySample("SUN.ICO", work.path() / "unlisted" / "sun.ico");
   fs::permissions(work.path() / "locked", fs::perms::none);
+  // Entered but not listed: the file itself could be read.
+  fs::permissions(work.path() / "unlisted",
+                  fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
   fs::permissions(work.path() / "tree" / "sub", fs::perms::none);
   fs::permissions(work.path() / "secret.ico", fs::perms::none);
   fs::create_directories(work.path() / "out");
   fs::permissions(work.path() / "out", fs::perms::all);
 
-  const auto result =
-      command::RunShell("cd '" + work.path().string() + "' && " + asUser +
-                        "\"$KC\" --recursive --out out locked tree secret.ico 2>&1");
+  const auto result = command::RunShell(
+      "cd '" + work.path().string() + "' && " + asUser +
+      "\"$KC\" --recursive --out out locked tree secret.ico unlisted/sun.ico 2>&1");
   fs::permissions(work.path() / "locked", fs::perms::owner_all);
   fs::permissions(work.path() / "tree" / "sub", fs::perms::owner_all);
   EXPECT_EQ(result.status, 1) << result.output;
   for (const char* line : {"korvantis-convert: locked: cannot read the folder: permission denied",
                            "korvantis-convert: tree/sub: cannot read the folder: permission denied",
-                           "korvantis-convert: secret.ico: cannot read: permission denied"}) {
+                           "korvantis-convert: secret.ico: cannot read: permission denied",
+                           "korvantis-convert: unlisted/sun.ico: cannot read its folder: "
+                           "permission denied"}) {
     EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
   }
   EXPECT_TRUE(fs::exists(work.path() / "out" / "x_STAR.bmp"));
