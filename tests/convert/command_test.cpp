@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -215,6 +216,16 @@ TEST(Command, PermissionDeniedIsSaidAsSuch) {
   EXPECT_TRUE(fs::exists(work.path() / "out" / "x_STAR.bmp"));
 }
 
+// User and system time of every process this one has run and waited for, so far.
+double ChildProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 TEST(Command, AHugeSparseFileCostsNoMoreThanASmallOne) {
   harness::TempDir work;
   CopySample("SUN.ICO", work.path() / "big.ico");
@@ -223,12 +234,12 @@ TEST(Command, AHugeSparseFileCostsNoMoreThanASmallOne) {
   harness::WriteFile(work.path() / "zero.ico", "");
   fs::resize_file(work.path() / "zero.ico", ThreeGigabytes);
 
-  const auto start = std::chrono::steady_clock::now();
+  // The processor time the runs take, not the time on the clock: the final sync waits for
+  // whatever else the machine writes. Reading the three 3 GB files would take seconds of it.
+  const double before = ChildProcessorSeconds();
   const auto strict = command::Run("-v big.ico zero.ico");
   const auto lenient = command::Run("--lenient --format bmp zero.ico");
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 1.0);
+  EXPECT_LT(ChildProcessorSeconds() - before, 1.0);
   EXPECT_EQ(strict.status, 1) << strict.output;
   EXPECT_NE(strict.output.find("big.ico: image 1 of 1: 32 × 32, 4 bits\n"), std::string::npos)
       << strict.output;
