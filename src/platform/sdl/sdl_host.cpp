@@ -12,6 +12,7 @@
 
 #include "platform/sdl/frame_paint.h"
 #include "platform/sdl/window_layout.h"
+#include "platform/sdl/x11_errors.h"
 
 namespace {
 
@@ -120,11 +121,14 @@ SdlHost::SdlHost() {
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   pointerDevice_ = !IsStandIn(driver);
   if (!pointerDevice_) noDisplayCause_ = CauseOfNoDisplay(true, driver);
+  if (driver == "x11") x11_errors::LetSendsToGoneWindowsPass();
 }
 
 SdlHost::~SdlHost() {
   CloseDisplay();
+  // SDL closes its connections to the X server here, which is where a late error shows.
   SDL_Quit();
+  x11_errors::Restore();
   sigaction(SIGINT, &oldInt_, nullptr);
   sigaction(SIGTERM, &oldTerm_, nullptr);
 }
