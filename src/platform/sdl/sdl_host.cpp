@@ -112,6 +112,9 @@ SdlHost::SdlHost() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   ChooseVideoDrivers();
 
+  // Before SDL starts: SDL's own handler hands on to the one it found, and SDL puts that one
+  // back before it closes its connections to the X server, where a late error shows.
+  x11_errors::LetSendsToGoneWindowsPass();
   videoUp_ = SDL_Init(SDL_INIT_VIDEO) == 0;
   if (!videoUp_) {
     noDisplayCause_ = CauseOfNoDisplay(false, "");
@@ -121,12 +124,10 @@ SdlHost::SdlHost() {
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   pointerDevice_ = !IsStandIn(driver);
   if (!pointerDevice_) noDisplayCause_ = CauseOfNoDisplay(true, driver);
-  if (driver == "x11") x11_errors::LetSendsToGoneWindowsPass();
 }
 
 SdlHost::~SdlHost() {
   CloseDisplay();
-  // SDL closes its connections to the X server here, which is where a late error shows.
   SDL_Quit();
   x11_errors::Restore();
   sigaction(SIGINT, &oldInt_, nullptr);

@@ -12,8 +12,9 @@
 
 namespace x11_errors {
 
-// Takes the process's X error handler; once SDL's X11 video driver is up, so that SDL's
-// handler is the one behind it.
+// Takes the process's X error handler. Call it before SDL starts its video: SDL's handler then
+// hands every error on to this one, and this is the one SDL puts back when it closes its
+// connections, which is where the late error shows.
 void LetSendsToGoneWindowsPass();
 
 // Gives the handler back to the one that was there before.
