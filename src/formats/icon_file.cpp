@@ -93,7 +93,8 @@ std::optional<Candidate> Examine(ByteSource& file, std::size_t index, std::uint6
       return std::nullopt;
     }
     if (length > LargestPng) {
-      why = "image " + std::to_string(index + 1) + " is a PNG of " + Bytes(length);
+      why = "image " + std::to_string(index + 1) + " is a PNG of " + Bytes(length) +
+            ", far too large for 32 × 32 pixels";
       return std::nullopt;
     }
     c.png = true;

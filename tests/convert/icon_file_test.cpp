@@ -11,6 +11,7 @@
 #include "convert/icon_fixtures.h"
 #include "convert/icon_inputs.h"
 #include "formats/icon_file.h"
+#include "formats/icon_png.h"
 #include "harness/harness.h"
 
 namespace fs = std::filesystem;
@@ -272,6 +273,23 @@ TEST(IconFile, ReadsNoMoreThanTheDirectoryAndTheChosenImage) {
   const IconRead read = ReadIconFile(many);
   EXPECT_EQ(read.outcome, IconRead::Outcome::Refused);
   EXPECT_LE(many.bytesRead, 6u + 16u * 0xFFFF + 40u * 0xFFFF);
+}
+
+// A directory entry may give a PNG any length; one far beyond what 32 x 32 pixels need is not
+// read, and the refusal says why.
+TEST(IconFile, AnOversizedPngImageIsRefusedAsTooLarge) {
+  std::vector<std::uint8_t> icon = {0, 0,  1, 0, 1, 0,    32, 32, 0, 0, 1,
+                                    0, 32, 0, 0, 0, 0x20, 0,  22, 0, 0, 0};  // 2 MiB at offset 22
+  icon.insert(icon.end(), PngSignature.begin(), PngSignature.end());
+  const std::uint8_t header[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 32, 0, 0, 0, 32};
+  icon.insert(icon.end(), header, header + sizeof header);
+  HugeFile file(icon, 3ull << 20);
+  const IconRead read = ReadIconFile(file);
+  EXPECT_EQ(read.outcome, IconRead::Outcome::Refused);
+  EXPECT_EQ(read.words,
+            "an icon with no 32 × 32 image that can be read (image 1 is a PNG of 2097152 bytes, "
+            "far too large for 32 × 32 pixels)");
+  EXPECT_LT(file.bytesRead, 4096u);
 }
 
 }  // namespace
