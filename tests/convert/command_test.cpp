@@ -216,6 +216,26 @@ TEST(Command, PermissionDeniedIsSaidAsSuch) {
   EXPECT_TRUE(fs::exists(work.path() / "out" / "x_STAR.bmp"));
 }
 
+// Outputs that are links, to a file elsewhere or to nothing, are replaced by the new files; what
+// a link pointed to is never written through it.
+TEST(Command, AnOutputThatIsALinkIsReplacedNotFollowed) {
+  harness::TempDir work;
+  CopySample("SUN.ICO", work.path() / "in" / "sun.ico");
+  CopySample("STAR.ICO", work.path() / "in" / "star.ico");
+  harness::WriteFile(work.path() / "elsewhere.txt", "keep me");
+  fs::create_directories(work.path() / "out");
+  fs::create_symlink(work.path() / "elsewhere.txt", work.path() / "out" / "x_SUN.bmp");
+  fs::create_symlink(work.path() / "nowhere", work.path() / "out" / "x_STAR.bmp");
+  const auto result = command::Run("--format bmp --out out in");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(harness::ReadFile(work.path() / "elsewhere.txt"), "keep me");
+  EXPECT_FALSE(fs::exists(work.path() / "nowhere"));
+  for (const char* name : {"x_SUN.bmp", "x_STAR.bmp"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(work.path() / "out" / name))) << name;
+    EXPECT_EQ(fs::file_size(work.path() / "out" / name), 2166u) << name;
+  }
+}
+
 // User and system time of every process this one has run and waited for, so far.
 double ChildProcessorSeconds() {
   rusage usage{};
