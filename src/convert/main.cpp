@@ -53,9 +53,6 @@ std::string PrepareOutFolder(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before any thread exists, so that every thread leaves the stop signals to the converter.
-  HoldStopSignals();
-
   CLI::App app{
       "Enlarges 32 x 32, 16-colour icon files to 64 x 64 and writes x_NAME.bmp (2166 bytes) and "
       "x_NAME.64P (2054 bytes), byte for byte as KORVANTIS does."};
@@ -136,11 +133,10 @@ int main(int argc, char** argv) {
   std::vector<PlannedIcon> planned;
   planned.reserve(inputs.files.size());
   for (const fs::path& input : inputs.files) planned.push_back(planner.Plan(input));
-  // Stopped while the folders were still being read: nothing has been written yet.
-  if (const int signal = TakePendingStopSignal(); signal != 0) {
-    std::cerr << Me << "stopped by a signal before any icon was converted\n";
-    return FlushedStatus(128 + signal);
-  }
+  // Until now a stop signal ends the program at once, as nothing has been written. From here
+  // the workers take it, so that every icon under way is finished; held before any thread
+  // exists, so that every thread leaves it to ConvertAll.
+  HoldStopSignals();
 
   ProgressLine progress(std::cerr, !quiet && isatty(STDERR_FILENO) == 1, planned.size());
   const ConvertAllResult all =

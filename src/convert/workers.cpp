@@ -44,13 +44,6 @@ void ReleaseStopSignals() {
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-int TakePendingStopSignal() {
-  const sigset_t set = StopSignals();
-  const timespec now{0, 0};
-  const int signal = sigtimedwait(&set, nullptr, &now);
-  return signal > 0 ? signal : 0;
-}
-
 ConvertAllResult ConvertAll(const std::vector<PlannedIcon>& icons, const ConvertOptions& options,
                             const OutputFolder& out, int workers,
                             const std::function<void(std::size_t)>& tick) {

@@ -21,10 +21,6 @@ void HoldStopSignals();
 // being written any more that a stop could leave half done.
 void ReleaseStopSignals();
 
-// A stop signal that came while no conversion ran (the inputs were still being looked for),
-// taken; 0 when there is none.
-int TakePendingStopSignal();
-
 struct ConvertAllResult {
   std::vector<ConvertResult> results;  // in the order of the icons
   std::vector<bool> done;              // which icons were converted, or failed, before a stop

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -327,40 +328,32 @@ TEST(Command, SigtermStopsCleanlyWith143) {
   StopMidway(SIGTERM, 143);
 }
 
-// Every icon done, the converter waits to hand its --verbose lines to a pipe nobody reads yet:
-// SIGTERM must still end it, and what it wrote stays whole.
-TEST(Command, SigtermEndsARunThatWaitsOnAFullPipe) {
-  harness::TempDir work;
-  const fs::path in = work.path() / "in";
-  fs::create_directories(in);
-  CopySample("SUN.ICO", in / "ICON0.ICO");
-  constexpr int Icons = 3000;  // far more --verbose lines than a pipe holds
-  for (int i = 1; i < Icons; ++i) {
-    fs::create_hard_link(in / "ICON0.ICO", in / ("ICON" + std::to_string(i) + ".ICO"));
-  }
-  const fs::path out = work.path() / "out";
+// Runs the converter with its standard output or error (into) going to a pipe that nobody reads
+// until it is full, sends SIGTERM, and returns how it ended: by that signal within five seconds,
+// or -1 if it went on waiting.
+int StatusOfSigtermWhileStuckOnAPipe(int into, const std::vector<std::string>& arguments) {
   int lines[2];
-  ASSERT_EQ(pipe(lines), 0);
+  if (pipe(lines) != 0) return -2;
   const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
+  if (pid < 0) return -2;
   if (pid == 0) {
     close(lines[0]);
-    dup2(lines[1], 1);
-    execl(KORVANTIS_CONVERT_BIN, KORVANTIS_CONVERT_BIN, "-v", "--format", "bmp", "--out",
-          out.c_str(), in.c_str(), static_cast<char*>(nullptr));
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(lines[1], into);
+    std::vector<char*> argv{const_cast<char*>(KORVANTIS_CONVERT_BIN)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(KORVANTIS_CONVERT_BIN, argv.data());
     _exit(127);
   }
   close(lines[1]);
-  const auto allWritten = [&] {
-    std::error_code ec;
-    return fs::exists(out / ("x_ICON" + std::to_string(Icons - 1) + ".bmp"), ec) &&
-           harness::DirectoryNames(out).size() == Icons;
-  };
-  for (int wait = 0; wait < 30000 && !allWritten(); ++wait) {
+  int queued = 0;
+  for (int wait = 0; wait < 30000 && queued < 60000; ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ioctl(lines[0], FIONREAD, &queued);
   }
-  ASSERT_TRUE(allWritten());
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // now stuck on the pipe
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   kill(pid, SIGTERM);
   int status = 0;
   pid_t ended = 0;
@@ -368,14 +361,49 @@ TEST(Command, SigtermEndsARunThatWaitsOnAFullPipe) {
     ended = waitpid(pid, &status, WNOHANG);
     if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  close(lines[0]);  // lets a converter that ignored the signal run out, so the test ends
-  if (ended == 0) ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_EQ(ended, pid) << "SIGTERM did not end the run";
+  close(lines[0]);  // a converter that ignored the signal now ends too, so the test goes on
+  if (ended == 0) {
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return status;
+}
+
+// Every icon done, the converter waits to hand its --verbose lines to a pipe nobody reads yet:
+// SIGTERM must still end it, and what it wrote stays whole.
+TEST(Command, SigtermEndsARunThatWaitsOnAFullPipe) {
+  harness::TempDir work;
+  const fs::path in = work.path() / "in";
+  fs::create_directories(in);
+  CopySample("SUN.ICO", in / "ICON0.ICO");
+  constexpr int Icons = 1500;  // twice the --verbose lines a pipe holds
+  for (int i = 1; i < Icons; ++i) {
+    fs::create_hard_link(in / "ICON0.ICO", in / ("ICON" + std::to_string(i) + ".ICO"));
+  }
+  const fs::path out = work.path() / "out";
+  const int status =
+      StatusOfSigtermWhileStuckOnAPipe(1, {"-v", "--format", "bmp", "--out", out, in});
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(harness::DirectoryNames(out).size(), std::size_t{Icons});
   for (const std::string& name : harness::DirectoryNames(out)) {
     ASSERT_FALSE(name.starts_with(".")) << "left behind: " << name;
     EXPECT_EQ(fs::file_size(out / name), 2166u) << name;
   }
+}
+
+// Still looking at the inputs, its notes about hidden files stuck on a full pipe: SIGTERM ends
+// it there too, before anything is written.
+TEST(Command, SigtermEndsARunStuckBeforeTheFirstIcon) {
+  harness::TempDir work;
+  const fs::path in = work.path() / "in";
+  CopySample("SUN.ICO", in / "sun.ico");
+  for (int i = 0; i < 2000; ++i) {
+    fs::create_hard_link(in / "sun.ico", in / (".hidden" + std::to_string(i) + ".ico"));
+  }
+  const fs::path out = work.path() / "out";
+  const int status = StatusOfSigtermWhileStuckOnAPipe(2, {"--out", out, in});
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_FALSE(fs::exists(out / "x_SUN.bmp"));
 }
 
 }  // namespace
