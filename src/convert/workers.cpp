@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -81,7 +82,19 @@ ConvertAllResult ConvertAll(const std::vector<PlannedIcon>& icons, const Convert
   {
     std::vector<std::jthread> pool;
     pool.reserve(static_cast<std::size_t>(count));
-    for (int w = 0; w < count; ++w) pool.emplace_back(work);
+    for (int w = 0; w < count; ++w) {
+      try {
+        pool.emplace_back(work);
+      } catch (const std::system_error&) {
+        // No more threads to be had (a process limit): those started share the work.
+        running -= count - w;
+        break;
+      }
+    }
+    if (pool.empty()) {
+      running = 1;
+      work();  // not even one: this thread does it all
+    }
 
     pollfd watched[2] = {{finished.fd, POLLIN, 0}, {signals.fd, POLLIN, 0}};
     while (running.load() > 0) {

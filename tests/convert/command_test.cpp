@@ -217,6 +217,41 @@ TEST(Command, PermissionDeniedIsSaidAsSuch) {
   EXPECT_TRUE(fs::exists(work.path() / "out" / "x_STAR.bmp"));
 }
 
+// Under a process limit that leaves no room for another thread, the converter does the work on
+// its own thread instead of ending with an uncaught exception. (The leak checker needs a thread
+// of its own at exit, so it stays off here.)
+TEST(Command, NoRoomForThreadsStillConvertsEverything) {
+  harness::TempDir work;
+  std::string asUser;
+  if (geteuid() == 0) {
+    // Root is not held to the process limit; an unprivileged user is.
+    if (command::RunShell("command -v setpriv >/dev/null").status != 0) {
+      GTEST_SKIP() << "root without setpriv";
+    }
+    asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    fs::permissions(work.path(), fs::perms::all);
+    for (fs::path p = work.path(); p != p.root_path(); p = p.parent_path()) {
+      struct stat info {};
+      if (stat(p.c_str(), &info) == 0 && (info.st_mode & S_IXOTH) == 0) {
+        GTEST_SKIP() << p << " is closed to other users";
+      }
+    }
+  }
+  for (const char* name : {"SUN.ICO", "STAR.ICO", "MOON.ICO"}) {
+    CopySample(name, work.path() / "in" / name);
+  }
+  fs::create_directories(work.path() / "out");
+  fs::permissions(work.path() / "out", fs::perms::all);
+  const auto result = command::RunShell(
+      "cd '" + work.path().string() +
+      "' && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 prlimit --nproc=1 " +
+      asUser + "\"$KC\" --jobs 4 --out out in 2>&1");
+  EXPECT_EQ(result.status, 0) << result.output;
+  for (const char* name : {"x_SUN.bmp", "x_STAR.64P", "x_MOON.bmp"}) {
+    EXPECT_TRUE(fs::exists(work.path() / "out" / name)) << name << "\n" << result.output;
+  }
+}
+
 // Outputs that are links, to a file elsewhere or to nothing, are replaced by the new files; what
 // a link pointed to is never written through it.
 TEST(Command, AnOutputThatIsALinkIsReplacedNotFollowed) {
