@@ -35,6 +35,29 @@ void CopySample(const std::string& sample, const fs::path& to) {
   fs::copy_file(SamplesDir / sample, to, fs::copy_options::overwrite_existing);
 }
 
+// Root is held to no file permission and no process limit, so tests of those run the converter
+// as an unprivileged user: the command's prefix for that (empty when not root), or why it cannot
+// be done here. The work folder is opened to everyone either way.
+struct UserPrefix {
+  std::string command;
+  std::string whyNot;
+};
+
+UserPrefix AsUnprivilegedUser(const fs::path& work) {
+  fs::permissions(work, fs::perms::all);
+  if (geteuid() != 0) return {};
+  if (command::RunShell("command -v setpriv >/dev/null").status != 0) {
+    return {"", "root without setpriv"};
+  }
+  for (fs::path p = work; p != p.root_path(); p = p.parent_path()) {
+    struct stat info {};
+    if (stat(p.c_str(), &info) == 0 && (info.st_mode & S_IXOTH) == 0) {
+      return {"", p.string() + " is closed to other users"};
+    }
+  }
+  return {"setpriv --reuid=65534 --regid=65534 --clear-groups ", ""};
+}
+
 struct ErrorCase {
   const char* name;
   std::function<void(const fs::path& work)> setUp;
@@ -169,24 +192,10 @@ TEST(Command, ADeletedCurrentFolderDoesNotMatterWithAbsolutePaths) {
   EXPECT_EQ(fs::file_size(work.path() / "out" / "x_SUN.bmp"), 2166u);
 }
 
-// Root reads everything; an unprivileged user is needed to see "permission denied".
 TEST(Command, PermissionDeniedIsSaidAsSuch) {
   harness::TempDir work;
-  std::string asUser;
-  if (geteuid() == 0) {
-    if (command::RunShell("command -v setpriv >/dev/null").status != 0) {
-      GTEST_SKIP() << "root without setpriv";
-    }
-    asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    fs::permissions(work.path(), fs::perms::all);
-    for (fs::path p = work.path(); p != p.root_path(); p = p.parent_path()) {
-      struct stat info {};
-      if (stat(p.c_str(), &info) == 0 && (info.st_mode & S_IXOTH) == 0) {
-        GTEST_SKIP() << p << " is closed to other users";
-      }
-    }
-  }
-  fs::permissions(work.path(), fs::perms::all);
+  const UserPrefix asUser = AsUnprivilegedUser(work.path());
+  if (!asUser.whyNot.empty()) GTEST_SKIP() << asUser.whyNot;
   CopySample("SUN.ICO", work.path() / "locked" / "sun.ico");
   CopySample("SUN.ICO", work.path() / "tree" / "sub" / "sun.ico");
   CopySample("STAR.ICO", work.path() / "tree" / "star.ico");
@@ -202,7 +211,7 @@ TEST(Command, PermissionDeniedIsSaidAsSuch) {
   fs::permissions(work.path() / "out", fs::perms::all);
 
   const auto result = command::RunShell(
-      "cd '" + work.path().string() + "' && " + asUser +
+      "cd '" + work.path().string() + "' && " + asUser.command +
       "\"$KC\" --recursive --out out locked tree secret.ico unlisted/sun.ico 2>&1");
   fs::permissions(work.path() / "locked", fs::perms::owner_all);
   fs::permissions(work.path() / "tree" / "sub", fs::perms::owner_all);
@@ -222,21 +231,8 @@ TEST(Command, PermissionDeniedIsSaidAsSuch) {
 // of its own at exit, so it stays off here.)
 TEST(Command, NoRoomForThreadsStillConvertsEverything) {
   harness::TempDir work;
-  std::string asUser;
-  if (geteuid() == 0) {
-    // Root is not held to the process limit; an unprivileged user is.
-    if (command::RunShell("command -v setpriv >/dev/null").status != 0) {
-      GTEST_SKIP() << "root without setpriv";
-    }
-    asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-    fs::permissions(work.path(), fs::perms::all);
-    for (fs::path p = work.path(); p != p.root_path(); p = p.parent_path()) {
-      struct stat info {};
-      if (stat(p.c_str(), &info) == 0 && (info.st_mode & S_IXOTH) == 0) {
-        GTEST_SKIP() << p << " is closed to other users";
-      }
-    }
-  }
+  const UserPrefix asUser = AsUnprivilegedUser(work.path());
+  if (!asUser.whyNot.empty()) GTEST_SKIP() << asUser.whyNot;
   for (const char* name : {"SUN.ICO", "STAR.ICO", "MOON.ICO"}) {
     CopySample(name, work.path() / "in" / name);
   }
@@ -245,7 +241,7 @@ TEST(Command, NoRoomForThreadsStillConvertsEverything) {
   const auto result = command::RunShell(
       "cd '" + work.path().string() +
       "' && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 prlimit --nproc=1 " +
-      asUser + "\"$KC\" --jobs 4 --out out in 2>&1");
+      asUser.command + "\"$KC\" --jobs 4 --out out in 2>&1");
   EXPECT_EQ(result.status, 0) << result.output;
   for (const char* name : {"x_SUN.bmp", "x_STAR.64P", "x_MOON.bmp"}) {
     EXPECT_TRUE(fs::exists(work.path() / "out" / name)) << name << "\n" << result.output;
