@@ -2,6 +2,8 @@
 # The commands of the README: make run, make test, make package, and make web / make serve for
 # the browser.
 JOBS := $(shell nproc)
+# Progress and errors only: the sub-makes that CMake's build runs would name every folder.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all build run test package web web-build serve clean
 

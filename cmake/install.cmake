@@ -124,6 +124,8 @@ configure_file(${generated}/copyright.tmp ${generated}/copyright COPYONLY)
 
 configure_file(packaging/korvantis.metainfo.xml.in ${generated}/${KORVANTIS_APP_ID}.metainfo.xml
                @ONLY)
+# The pages are dated by their version's release, in ISO form, so that a build never dates them.
+set(KORVANTIS_RELEASE_DATE ${release_${PROJECT_VERSION}_DATE})
 foreach(page korvantis korvantis-convert)
   configure_file(packaging/${page}.1 ${generated}/${page}.1 @ONLY)
 endforeach()

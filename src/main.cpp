@@ -31,21 +31,20 @@ namespace {
 
 constexpr int UsageError = 2;
 
-constexpr std::string_view Usage = "usage: korvantis [FOLDER | FILE.ICO | --help | --version]";
+constexpr std::string_view Usage = "usage: korvantis [FOLDER | FILE.ICO | -h | --help | --version]";
 
 void PrintHelp() {
-  std::cout
-      << Usage << "\n\n"
-      << "Enlarges 32 x 32, 16-colour Windows icons (766 bytes) to 64 x 64 and saves them as\n"
-         "x_NAME.bmp and x_NAME.64P, on a desk console driven by the mouse.\n"
-         "\n"
-         "  FOLDER     start in FOLDER: the file list opens there and files are saved there\n"
-         "  FILE.ICO   start in the folder that holds FILE.ICO\n"
-         "  --help     show this help and exit\n"
-         "  --version  show the version and exit\n"
-         "\n"
-         "With no argument the program starts in the current folder.\n"
-         "Sample icons: " KORVANTIS_SAMPLES_DIR "\n";
+  std::cout << Usage << "\n\n"
+            << "Enlarges 32 x 32, 16-colour Windows icons (766 bytes) to 64 x 64 and saves\n"
+               "them as x_NAME.bmp and x_NAME.64P, on a desk console driven by the mouse.\n"
+               "\n"
+               "  FOLDER       start in FOLDER: the file list opens and files are saved there\n"
+               "  FILE.ICO     start in the folder that holds FILE.ICO\n"
+               "  -h, --help   show this help and exit\n"
+               "  --version    show the version and exit\n"
+               "\n"
+               "With no argument the program starts in the current folder.\n"
+               "Sample icons: " KORVANTIS_SAMPLES_DIR "\n";
 }
 
 // What the arguments ask for: a message and an exit code, or a folder to start in (empty for
@@ -84,12 +83,13 @@ Launch ReadArguments(const std::vector<std::string>& args) {
       continue;
     }
     if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      const bool known = arg == "--help" || arg == "--version";
+      const bool help = arg == "-h" || arg == "--help";
+      const bool known = help || arg == "--version";
       if (!known) return Fail(UsageError, "unknown option '" + arg + "'; " + std::string(Usage));
       if (args.size() > 1) {
         return Fail(UsageError, arg + " takes no other argument; " + std::string(Usage));
       }
-      if (arg == "--help") {
+      if (help) {
         PrintHelp();
       } else {
         std::cout << "korvantis " KORVANTIS_VERSION "\n";

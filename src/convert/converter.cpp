@@ -32,7 +32,8 @@ struct OpenFile {
 }  // namespace
 
 PlannedIcon NamePlanner::Plan(const fs::path& input) {
-  PlannedIcon planned{input, {}, {}};
+  PlannedIcon planned{};
+  planned.input = input;
   // The folder as given: no current directory is needed for an absolute path, and none is
   // looked up per input.
   const fs::path folderPath = input.has_parent_path() ? input.parent_path() : fs::path(".");
@@ -57,14 +58,14 @@ PlannedIcon NamePlanner::Plan(const fs::path& input) {
     return planned;
   }
   planned.dosName = listed->second;
-  if (!EndsInIco(planned.dosName)) {
-    planned.error = "its name does not end in .ico";
-    return planned;
-  }
-  const std::string baseName = planned.dosName.substr(0, planned.dosName.size() - 4);
-  const auto [owner, taken] = owners_.try_emplace(baseName, input);
+  // A file named on its own is looked at whatever its name, as other icon tools do; its
+  // outputs are named like those of NAME.ICO.
+  planned.byContent = !EndsInIco(planned.dosName);
+  planned.baseName = planned.dosName.substr(0, planned.dosName.find('.'));
+  const auto [owner, taken] = owners_.try_emplace(planned.baseName, input);
   if (!taken) {
-    planned.error = "would overwrite x_" + baseName + " written for " + owner->second.string();
+    planned.error =
+        "would overwrite x_" + planned.baseName + " written for " + owner->second.string();
   }
   return planned;
 }
@@ -92,7 +93,10 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
     return result;
   }
   FileSource file(in.fd, static_cast<std::uint64_t>(info.st_size));
-  const ConvertedIcon converted = ConvertIcon(file, options);
+  // --lenient reads what is not quite an icon; a file not named like one must be one.
+  ConvertOptions iconOptions = options;
+  if (icon.byContent) iconOptions.lenient = false;
+  const ConvertedIcon converted = ConvertIcon(file, iconOptions);
   if (converted.outcome == IconRead::Outcome::ReadFailed) {
     result.error = "cannot read: " + file.Failure();
     return result;
@@ -103,8 +107,9 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
   }
   result.warning = converted.warning;
   result.chosen = converted.chosen;
+  if (icon.byContent) result.note = "an icon, though its name does not end in .ico";
 
-  const std::string baseName = icon.dosName.substr(0, icon.dosName.size() - 4);
+  const std::string& baseName = icon.baseName;
   const auto write = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
     if (!result.error.empty()) return;
     const std::string why = out.Write(name, bytes);

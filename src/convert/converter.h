@@ -13,6 +13,7 @@
 
 struct ConvertResult {
   std::string warning;  // read as the program reads it, though it is not quite an icon
+  std::string note;     // converted as asked, with something worth knowing
   std::string error;    // empty on success
   std::string chosen;   // which image of the file was taken
   int filesWritten = 0;
@@ -23,6 +24,8 @@ struct ConvertResult {
 struct PlannedIcon {
   std::filesystem::path input;  // as given
   std::string dosName;          // as the program lists it, such as MYFAVO~1.ICO
+  std::string baseName;         // the outputs' name after "x_": the DOS name up to its extension
+  bool byContent = false;       // its name does not end in .ico: taken only if it holds an icon
   std::string error;            // why it is not converted at all; empty when it is
 };
 

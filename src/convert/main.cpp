@@ -15,6 +15,7 @@
 #include "convert/converter.h"
 #include "convert/file_source.h"
 #include "convert/icon_inputs.h"
+#include "convert/out_folder_name.h"
 #include "convert/output_folder.h"
 #include "convert/progress.h"
 #include "convert/workers.h"
@@ -53,9 +54,11 @@ std::string PrepareOutFolder(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Help lines are broken by hand: the formatter does not wrap them, and a terminal is 80 wide.
   CLI::App app{
-      "Enlarges 32 x 32, 16-colour icon files to 64 x 64 and writes x_NAME.bmp (2166 bytes) and "
-      "x_NAME.64P (2054 bytes), byte for byte as KORVANTIS does."};
+      "Enlarges 32 x 32, 16-colour icon files to 64 x 64 and writes x_NAME.bmp\n"
+      "(2166 bytes) and x_NAME.64P (2054 bytes), byte for byte as KORVANTIS does.",
+      "korvantis-convert"};
   app.set_version_flag("--version", std::string("korvantis-convert ") + KORVANTIS_VERSION);
 
   std::vector<std::string> paths;
@@ -64,8 +67,7 @@ int main(int argc, char** argv) {
   std::string outDir = ".";
   bool quiet = false;
   bool verbose = false;
-  app.add_option("PATH", paths, "icon files, or folders of them (names ending in .ico)")
-      ->required();
+  app.add_option("PATH", paths, "icon files, or folders of them (their *.ico files)")->required();
   app.add_option("--format", format, "what to write: bmp, 64p or both")
       ->check(CLI::IsMember({"bmp", "64p", "both"}))
       ->capture_default_str();
@@ -79,10 +81,10 @@ int main(int argc, char** argv) {
           "0..3"));
   app.add_flag("--mirror", options.mirror, "mirror left to right");
   app.add_flag("--remap", options.remap,
-               "map colour numbers through the icon's own palette to the nearest screen colours");
+               "map colour numbers through the icon's own palette\nto the nearest screen colours");
   app.add_flag("--lenient", options.lenient,
-               "read a file that is not a 32 x 32, 16-colour icon as the program reads it, with a "
-               "warning, instead of refusing it");
+               "read a file that is not a 32 x 32, 16-colour icon\nas the program reads it, with "
+               "a warning,\ninstead of refusing it");
   app.add_flag("-r,--recursive", options.recursive, "descend into subfolders");
   app.add_option("-o,--out", outDir, "folder to write into")->capture_default_str();
   app.add_flag("-q,--quiet", quiet, "print nothing but errors");
@@ -100,7 +102,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return FlushedStatus(app.exit(e));
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
+    std::cerr << Me << e.what() << " (see korvantis-convert --help)\n";
+    return 2;
+  }
+  if (const std::string why = OutFolderNameProblem(outDir); !why.empty()) {
+    std::cerr << Me << "-o " << outDir << ": " << why << "\n";
     return 2;
   }
   options.writeBitmap = format != "64p";
@@ -158,6 +164,9 @@ int main(int argc, char** argv) {
       std::cerr << Me << name << ": " << result.error << "\n";
       ++failures;
       continue;
+    }
+    if (!result.note.empty() && !quiet) {
+      std::cerr << Me << "note: " << name << ": " << result.note << "\n";
     }
     ++icons;
     if (verbose) std::cout << name << ": " << result.chosen << "\n";

@@ -156,6 +156,26 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {"korvantis-convert: sun.ico: cannot write x_SUN.bmp: a folder has its name"},
                   {}},
+        ErrorCase{"NeitherNamedNorMadeAsAnIcon",
+                  [](const fs::path& w) {
+                    harness::WriteFile(w / "notes.txt", "shopping: milk, bread, icons\n");
+                  },
+                  "--lenient notes.txt",
+                  1,
+                  {"korvantis-convert: notes.txt: 29 bytes: not an icon"},
+                  {"x_NOTES.bmp", "x_NOTES.64P"}},
+        ErrorCase{"OutNamedLikeAnImage",
+                  [](const fs::path& w) { CopySample("SUN.ICO", w / "sun.ico"); },
+                  "-o out.64p sun.ico",
+                  2,
+                  {"korvantis-convert: -o out.64p: -o takes a folder, not a file name"},
+                  {"out.64p", "x_SUN.bmp"}},
+        ErrorCase{"OutNamedLikeAnImageInCapitals",
+                  [](const fs::path& w) { CopySample("SUN.ICO", w / "sun.ico"); },
+                  "--out pictures/X_SUN.BMP sun.ico",
+                  2,
+                  {"korvantis-convert: -o pictures/X_SUN.BMP: -o takes a folder, not a file name"},
+                  {"pictures", "x_SUN.bmp"}},
         ErrorCase{"OutIsAFile",
                   [](const fs::path& w) {
                     CopySample("SUN.ICO", w / "sun.ico");
@@ -166,6 +186,101 @@ INSTANTIATE_TEST_SUITE_P(
                   {"korvantis-convert: --out out: not a folder"},
                   {"x_SUN.bmp"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Bad usage, whoever finds it (the option parser or the converter): every line said starts with
+// the program's name, nothing is written, and the exit status is 2.
+TEST(Command, BadUsageIsOneNamedLineAndStatus2) {
+  struct Usage {
+    const char* arguments;
+    const char* said;
+  };
+  for (const Usage& c : {
+           Usage{"", "korvantis-convert: PATH is required"},
+           Usage{"--bogus sun.ico",
+                 "korvantis-convert: The following argument was not expected: "
+                 "--bogus"},
+           Usage{"--rotate 4 sun.ico", "korvantis-convert: --rotate: a number from 0 to 3"},
+           Usage{"--format gif sun.ico", "korvantis-convert: --format: gif not in"},
+           Usage{"--jobs 0 sun.ico", "korvantis-convert: --jobs: Value 0 not in range 1 to 64"},
+           Usage{"sun.ico --out", "korvantis-convert: --out: 1 required TEXT missing"},
+           Usage{"-o icon.png sun.ico", "korvantis-convert: -o icon.png: -o takes a folder"},
+       }) {
+    harness::TempDir work;
+    CopySample("SUN.ICO", work.path() / "sun.ico");
+    const auto result =
+        command::RunShell(std::string("\"$KC\" ") + c.arguments + " 2>&1 >/dev/null");
+    EXPECT_EQ(result.status, 2) << c.arguments << "\n" << result.output;
+    EXPECT_TRUE(result.output.starts_with(c.said)) << c.arguments << "\n" << result.output;
+    std::istringstream lines(result.output);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+      EXPECT_TRUE(line.starts_with("korvantis-convert: ")) << c.arguments << ": " << line;
+    }
+    EXPECT_EQ(count, 1) << c.arguments << "\n" << result.output;
+    EXPECT_EQ(harness::DirectoryNames(work.path()).size(), 1u) << c.arguments;
+  }
+}
+
+TEST(Command, HelpIsTheSameForBothFlagsAndFitsEightyColumns) {
+  const auto help = command::Run("--help");
+  const auto h = command::Run("-h");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(h.status, 0);
+  EXPECT_EQ(h.output, help.output);
+  EXPECT_TRUE(help.output.starts_with("Enlarges 32 x 32")) << help.output;
+  EXPECT_NE(help.output.find("Usage: korvantis-convert [OPTIONS] PATH...\n"), std::string::npos)
+      << help.output;
+  std::istringstream lines(help.output);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_GT(count, 15);
+}
+
+// A folder that is there is written into whatever its name; a missing one of any other name is
+// made.
+TEST(Command, OutFoldersNamedLikeImagesAreTakenOnceTheyExist) {
+  harness::TempDir work;
+  CopySample("SUN.ICO", work.path() / "sun.ico");
+  fs::create_directories(work.path() / "out.64p");
+  const auto there = command::Run("-o out.64p sun.ico");
+  EXPECT_EQ(there.status, 0) << there.output;
+  EXPECT_EQ(fs::file_size(work.path() / "out.64p" / "x_SUN.64P"), 2054u);
+  const auto made = command::Run("-o out.d/icons sun.ico");
+  EXPECT_EQ(made.status, 0) << made.output;
+  EXPECT_EQ(fs::file_size(work.path() / "out.d" / "icons" / "x_SUN.bmp"), 2166u);
+}
+
+// A file named on the command line is an icon by what it holds: one named otherwise is converted
+// under its own name with a note, which --quiet keeps back.
+TEST(Command, AnIconNamedOtherwiseIsConvertedWithANote) {
+  harness::TempDir work;
+  CopySample("SUN.ICO", work.path() / "sun.png");
+  CopySample("STAR.ICO", work.path() / "Star Icon");
+  CopySample("SUN.ICO", work.path() / "ref" / "sun.ico");
+  CopySample("MOON.ICO", work.path() / "in" / "moon.png");  // in a folder, only names count
+  const auto result = command::Run("sun.png 'Star Icon' in");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("korvantis-convert: note: sun.png: an icon, though its name does "
+                               "not end in .ico\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("korvantis-convert: note: Star Icon: an icon, though its name "
+                               "does not end in .ico\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("2 icons, 4 files in"), std::string::npos) << result.output;
+  ASSERT_EQ(command::Run("--out ref ref/sun.ico").status, 0);
+  EXPECT_EQ(harness::ReadFile(work.path() / "x_SUN.bmp"),
+            harness::ReadFile(work.path() / "ref" / "x_SUN.bmp"));
+  EXPECT_EQ(fs::file_size(work.path() / "x_STARIC~1.64P"), 2054u);
+  EXPECT_FALSE(fs::exists(work.path() / "x_MOON.bmp"));
+
+  const auto quiet = command::Run("-q -o q sun.png");
+  EXPECT_EQ(quiet.status, 0) << quiet.output;
+  EXPECT_EQ(quiet.output, "");
+}
 
 TEST(Command, AFullStandardOutputIsAnError) {
   for (const char* arguments :

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The command line of the desktop program: --help and --version answer on stdout with exit 0
+# The command line of the desktop program: -h, --help and --version answer on stdout with exit 0
 # and never open a window, with a display or without; a folder, or a file in one, becomes the
 # folder the program starts in; a name that is nothing, and any other argument, is one line on
 # stderr and exit 2, before any window could open.
@@ -40,10 +40,17 @@ check_answers() {
   [ "$(e2e_stdout)" = "korvantis $version" ] || e2e_fail "--version printed '$(e2e_stdout)'"
   expect_answer "--help $where" --help
   e2e_stdout | head -n1 | grep -q '^usage: korvantis ' || e2e_fail "--help: '$(e2e_stdout)'"
-  for word in FOLDER FILE.ICO --help --version; do
+  for word in FOLDER FILE.ICO "-h, --help" --version; do
     e2e_stdout | grep -q -e "^  $word " || e2e_fail "--help says nothing of $word"
   done
-  echo "--help and --version $where: exit 0"
+  local wide
+  wide=$(e2e_stdout | awk 'length > 80' | head -n1)
+  [ -z "$wide" ] || e2e_fail "--help has a line over 80 columns: '$wide'"
+  local help
+  help=$(e2e_stdout)
+  expect_answer "-h $where" -h
+  [ "$(e2e_stdout)" = "$help" ] || e2e_fail "-h printed '$(e2e_stdout)', not the help"
+  echo "-h, --help and --version $where: exit 0"
 }
 
 # Each refusal: exit 2, one line on stderr that says what was wrong, nothing on stdout.
@@ -64,7 +71,8 @@ check_refusals() {
   check_refusal "a link to nothing" "dangling.ico: no such file or folder" dangling.ico
   check_refusal "an empty name" ": no such file or folder" ""
   check_refusal "an unknown option" "unknown option '--start'" --start "$icons"
-  check_refusal "a short option" "unknown option '-h'" -h
+  check_refusal "a short option" "unknown option '-x'" -x
+  check_refusal "-h with more" "-h takes no other argument" -h "$icons"
   check_refusal "two names" "not also 'FLOWER.ICO'" "$icons" FLOWER.ICO
   check_refusal "--help with more" "--help takes no other argument" --help "$icons"
   check_refusal "--version twice" "--version takes no other argument" --version --version
