@@ -44,7 +44,7 @@ target_link_libraries(korvantis PRIVATE korvantis_shell korvantis_web)
 # one of ours. The samples go in as /samples, which the page copies into the start folder.
 target_link_options(korvantis PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=[korvantis_wait_for_pointer] -sASYNCIFY_STACK_SIZE=65536
-  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM
   -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/samples@/samples")
 file(GLOB_RECURSE sample_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*)

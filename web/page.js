@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The page around the program: the start folder (kept in IndexedDB, first filled with the
-// samples), icons added by picker or drop, the list of saved files, the canvas's whole-factor
-// scale and the "ended" sign. It is loaded before korvantis.js, which picks up Module.
+// The page around the program: the start folder (first filled with the samples, kept in
+// IndexedDB through store.js and shared with the page's other tabs), icons added by picker or
+// drop, the list of saved files, the canvas's whole-factor scale and the "ended" sign. It is loaded before korvantis.js, which picks up Module.
 'use strict';
 
 (function () {
@@ -25,6 +25,8 @@
     firstFrameMs: null,
     exitCode: null,
     ready: false,
+    // Stores begun and not yet settled.
+    storing: 0,
     errors: [],
   });
 
@@ -69,29 +71,222 @@
     return FS.readdir(folder).filter((name) => name !== '.' && name !== '..');
   }
 
-  // Writes the start folder to IndexedDB; one write at a time, the last change always included.
-  let syncing = false;
-  let syncAgain = false;
-  let afterSync = [];
-  function persist(then) {
-    if (then) afterSync.push(then);
-    if (syncing) {
-      syncAgain = true;
+  // ---- the folder's copy in the browser ----
+
+  // Each change is stored by itself, and told to the page's other tabs, which take it into
+  // their own folder: no tab writes what it did not change.
+  const store = typeof indexedDB === 'undefined' ? null : new KorvantisStore.Store(StartFolder);
+  const channel =
+      typeof BroadcastChannel === 'undefined' ? null : new BroadcastChannel('korvantis-folder');
+  const storeStatus = document.getElementById('store-status');
+  // Paths this tab holds that the store did not take, with the last reason; stored again at
+  // the next change that the store does take.
+  const unkept = new Set();
+  let lastRefusal = null;
+  let retrying = false;
+  // Set while the page itself puts another tab's file into the folder.
+  let placing = false;
+
+  function nameIn(path) {
+    return path.slice(StartFolder.length + 1);
+  }
+
+  // Only paths inside the start folder, with no empty, "." or ".." step, come out of the store.
+  function isFolderPath(path) {
+    if (typeof path !== 'string' || !path.startsWith(StartFolder + '/')) return false;
+    return nameIn(path).split('/').every((step) => step !== '' && step !== '.' && step !== '..');
+  }
+
+  function recordOf(path) {
+    const stat = FS.stat(path);
+    return FS.isDir(stat.mode) ? KorvantisStore.folder(stat.mode)
+                               : KorvantisStore.file(FS.readFile(path), stat.mode);
+  }
+
+  // Every entry under folder as [path, record], a folder before what it holds.
+  function recordsUnder(folder) {
+    const found = [];
+    for (const name of entries(folder)) {
+      const path = folder + '/' + name;
+      found.push([path, recordOf(path)]);
+      if (isDirectory(path)) found.push(...recordsUnder(path));
+    }
+    return found;
+  }
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  // Puts a stored record into the folder. A file is written whole under a hidden name and
+  // renamed into place, so the program never reads one half changed. False when nothing
+  // changed.
+  function place(path, record) {
+    if (!isFolderPath(path) || !record || typeof record.mode !== 'number') return false;
+    let here = null;
+    try {
+      here = FS.stat(path);
+    } catch (e) {}
+    try {
+      if (FS.isDir(record.mode)) {
+        if (here) return false;
+        FS.mkdirTree(path);
+        return true;
+      }
+      if (!FS.isFile(record.mode) || !ArrayBuffer.isView(record.contents)) return false;
+      const bytes = new Uint8Array(record.contents.buffer, record.contents.byteOffset,
+                                   record.contents.byteLength);
+      if (here && (FS.isDir(here.mode) || sameBytes(FS.readFile(path), bytes))) return false;
+      const slash = path.lastIndexOf('/');
+      FS.mkdirTree(path.slice(0, slash));
+      const landing = path.slice(0, slash) + '/.korvantis-arriving.tmp';
+      FS.writeFile(landing, bytes);
+      placing = true;
+      try {
+        FS.rename(landing, path);
+      } finally {
+        placing = false;
+      }
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function tellStore() {
+    if (unkept.size === 0) {
+      if (!storeStatus.hidden) {
+        storeStatus.textContent = 'Everything is kept in this browser again.';
+        storeStatus.classList.remove('trouble');
+      }
       return;
     }
-    syncing = true;
-    FS.syncfs(false, (error) => {
-      syncing = false;
-      if (error) say('Could not keep the folder in this browser: ' + error);
-      if (syncAgain) {
-        syncAgain = false;
-        persist();
-        return;
+    const names = [...unkept].map(nameIn).sort();
+    const listed = names.slice(0, 5).join(', ') +
+                   (names.length > 5 ? ' and ' + (names.length - 5) + ' more' : '');
+    const why = KorvantisStore.isFull(lastRefusal)
+        ? 'This browser\'s store for the page is full'
+        : 'This browser did not keep the files (' + lastRefusal + ')';
+    storeStatus.textContent =
+        why + ': ' + listed + ' will be gone once the page closes. Free some space (other ' +
+        'sites\' data, or Start afresh) and the next save or added icon keeps them too.';
+    storeStatus.classList.add('trouble');
+    storeStatus.hidden = false;
+  }
+
+  // Stores one path of the folder; true when the store has it.
+  async function storeOne(path) {
+    let record;
+    try {
+      record = recordOf(path);
+    } catch (e) {
+      unkept.delete(path);  // gone again: nothing to keep
+      return true;
+    }
+    try {
+      await store.put(path, record);
+    } catch (error) {
+      unkept.add(path);
+      lastRefusal = error;
+      return false;
+    }
+    unkept.delete(path);
+    if (channel) channel.postMessage({stored: path});
+    return true;
+  }
+
+  async function retryUnkept() {
+    if (retrying) return;
+    retrying = true;
+    try {
+      for (const path of [...unkept]) {
+        if (!(await storeOne(path))) break;
       }
-      const waiting = afterSync;
-      afterSync = [];
-      for (const fn of waiting) fn();
-    });
+    } finally {
+      retrying = false;
+    }
+  }
+
+  // The work of fn counted in page.storing until it settles.
+  function counted(fn) {
+    return async (...args) => {
+      page.storing += 1;
+      try {
+        return await fn(...args);
+      } finally {
+        page.storing -= 1;
+      }
+    };
+  }
+
+  const keep = counted(async (path) => {
+    if (!store) return;
+    if (await storeOne(path)) await retryUnkept();
+    tellStore();
+  });
+
+  // A file another tab stored, or the whole folder as another tab started it afresh.
+  const takeFromOtherTab = counted(async (message) => {
+    if (!message || typeof message !== 'object') return;
+    try {
+      if (typeof message.stored === 'string' && !unkept.has(message.stored)) {
+        const path = message.stored;
+        if (place(path, await store.get(path)) && isSaved(path)) showSaved(nameIn(path));
+      } else if (message.afresh === true) {
+        const stored = await store.all();
+        emptyTree(StartFolder);
+        for (const name of [...links.keys()]) unshowSaved(name);
+        unkept.clear();
+        for (const [path, record] of stored) place(path, record);
+        showAllSaved();
+        tellStore();
+        say('The folder was started afresh in another tab.');
+      }
+    } catch (e) {
+      // the store is gone for now; the next visit to the tab looks again
+    }
+  });
+
+  // Back in a tab: whatever the store gained meanwhile comes in, and what it refused is tried
+  // again.
+  const catchUp = counted(async () => {
+    try {
+      for (const [path, record] of await store.all()) {
+        if (unkept.has(path) || UnfinishedName.test(path.slice(path.lastIndexOf('/') + 1)))
+          continue;
+        if (place(path, record) && isSaved(path)) showSaved(nameIn(path));
+      }
+    } catch (e) {
+      return;
+    }
+    await retryUnkept();
+    tellStore();
+  });
+
+  // At start, before the program: the folder as the store holds it. True on a first visit.
+  let firstVisit = false;
+  async function loadFolder() {
+    FS.mkdir(StartFolder);
+    if (!store) return true;
+    let stored;
+    try {
+      stored = await store.all();
+    } catch (error) {
+      say('This browser keeps no files; the folder lasts until the page closes.');
+      return true;
+    }
+    for (const [path, record] of stored) {
+      // A save cut short by closing the tab may have been kept half written, under its
+      // hidden name; the finished file it was to replace is still there.
+      if (UnfinishedName.test(path.slice(path.lastIndexOf('/') + 1))) {
+        store.remove(path).catch(() => {});
+        continue;
+      }
+      place(path, record);
+    }
+    return stored.length === 0;
   }
 
   // ---- saved files ----
@@ -125,6 +320,25 @@
     savedEmpty.hidden = true;
   }
 
+  function unshowSaved(name) {
+    const item = links.get(name);
+    if (!item) return;
+    const link = item.querySelector('a');
+    if (link.href) URL.revokeObjectURL(link.href);
+    item.remove();
+    links.delete(name);
+    savedEmpty.hidden = links.size > 0;
+  }
+
+  function isSaved(path) {
+    return path.lastIndexOf('/') === StartFolder.length && SavedName.test(nameIn(path));
+  }
+
+  function showAllSaved() {
+    for (const name of entries(StartFolder).sort())
+      if (SavedName.test(name)) showSaved(name);
+  }
+
   // The program writes a whole file under a hidden name and renames it into place: that
   // rename is the moment a saved file is complete.
   function watchSaves() {
@@ -137,7 +351,7 @@
       const name = full.slice(slash + 1);
       if (folder === StartFolder && SavedName.test(name)) {
         showSaved(name);
-        persist();
+        if (!placing) keep(full);
       }
       return result;
     };
@@ -161,7 +375,6 @@
       return;
     }
     const report = [];
-    let added = 0;
     for (const file of files) {
       const checked = iconNameOf(file);
       if (checked.error) {
@@ -180,14 +393,13 @@
           continue;
         }
         FS.writeFile(path, bytes);
-        added += 1;
+        keep(path);
         report.push('Added ' + checked.name + '.');
       } catch (e) {
         report.push('Skipped ' + checked.name + ': it could not be read.');
       }
     }
     say(report.join('\n'));
-    if (added > 0) persist();
   }
 
   const picker = document.getElementById('add-icons');
@@ -218,7 +430,16 @@
       return;
     emptyTree(StartFolder);
     copyTree(SamplesFolder, StartFolder);
-    persist(() => location.reload());
+    if (!store) {
+      location.reload();
+      return;
+    }
+    store.putAll(recordsUnder(StartFolder), {clear: true}).then(
+        () => {
+          if (channel) channel.postMessage({afresh: true});
+          location.reload();
+        },
+        (error) => say('The folder kept in this browser could not be emptied: ' + error));
   });
 
   // ---- the canvas ----
@@ -250,29 +471,33 @@
     },
     preRun: [
       () => {
-        FS.mkdir(StartFolder);
-        FS.mount(FS.filesystems.IDBFS, {}, StartFolder);
         Module.addRunDependency('start-folder');
-        FS.syncfs(true, (error) => {
-          if (error) say('This browser keeps no files; the folder lasts until the page closes.');
+        loadFolder().then((first) => {
+          firstVisit = first;
           Module.removeRunDependency('start-folder');
         });
       },
     ],
     onRuntimeInitialized: () => {
       // The samples are packed beside the program; a first visit starts with them.
-      if (entries(StartFolder).length === 0) {
+      if (firstVisit && entries(StartFolder).length === 0) {
         copyTree(SamplesFolder, StartFolder);
-        persist();
+        // Added to what the store holds, never in its place: another tab may be storing too.
+        if (store)
+          counted(() => store.putAll(recordsUnder(StartFolder), {clear: false}))().catch(
+              (error) => {
+                for (const [path] of recordsUnder(StartFolder)) unkept.add(path);
+                lastRefusal = error;
+                tellStore();
+              });
       }
-      // A save cut short by closing the tab may have been kept half written, under its hidden
-      // name; the finished file it was to replace is still there.
-      const unfinished = entries(StartFolder).filter((name) => UnfinishedName.test(name));
-      for (const name of unfinished) FS.unlink(StartFolder + '/' + name);
-      if (unfinished.length > 0) persist();
-      for (const name of entries(StartFolder).sort())
-        if (SavedName.test(name)) showSaved(name);
+      showAllSaved();
       watchSaves();
+      if (store && channel) channel.onmessage = (event) => takeFromOtherTab(event.data);
+      if (store)
+        document.addEventListener('visibilitychange', () => {
+          if (document.visibilityState === 'visible') catchUp();
+        });
       FS.chdir(StartFolder);
       page.ready = true;
     },
@@ -284,7 +509,6 @@
       const detail = document.getElementById('ended-detail');
       detail.textContent = code === 0 ? '' : page.errors.slice(-1)[0] || 'exit code ' + code;
       document.getElementById('ended').hidden = false;
-      persist();
     },
   };
 })();

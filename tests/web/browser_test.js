@@ -280,10 +280,22 @@ async function main() {
     }
 
     // A reload finds the folder as the run left it, but for a file left half written by a save
-    // the closing tab cut short.
-    await page.evaluate(`new Promise((resolve) => {
-      FS.writeFile('/korvantis/.x_FLOWER.bmp.42-0-0.tmp', new Uint8Array(100));
-      FS.syncfs(false, resolve);
+    // the closing tab cut short (stored as the page's store keeps a file).
+    await page.waitFor('window.korvantis.storing === 0', 'the page to finish storing', 30000);
+    await page.evaluate(`new Promise((resolve, reject) => {
+      const open = indexedDB.open('/korvantis');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const transaction = open.result.transaction(['FILE_DATA'], 'readwrite');
+        transaction.objectStore('FILE_DATA').put(
+            {timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(100)},
+            '/korvantis/.x_FLOWER.bmp.42-0-0.tmp');
+        transaction.oncomplete = () => {
+          open.result.close();
+          resolve(true);
+        };
+        transaction.onabort = () => reject(transaction.error);
+      };
     })`);
     await page.reload();
     await ready();

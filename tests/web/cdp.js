@@ -122,7 +122,8 @@ class Browser {
     }
     if (!this.exited) this.child.kill('SIGKILL');
     await new Promise((resolve) => (this.exited ? resolve() : this.child.on('exit', resolve)));
-    fs.rmSync(this.profile, {recursive: true, force: true});
+    // Chromium's last helpers may still be writing their profile for a moment.
+    fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 5, retryDelay: 200});
   }
 }
 
