@@ -236,7 +236,17 @@
         if (place(path, await store.get(path)) && isSaved(path)) showSaved(nameIn(path));
       } else if (message.afresh === true) {
         const stored = await store.all();
-        emptyTree(StartFolder);
+        // Hidden names stay: a save of this tab's program may be under way in one.
+        for (const name of entries(StartFolder)) {
+          if (name.startsWith('.')) continue;
+          const path = StartFolder + '/' + name;
+          if (isDirectory(path)) {
+            emptyTree(path);
+            FS.rmdir(path);
+          } else {
+            FS.unlink(path);
+          }
+        }
         for (const name of [...links.keys()]) unshowSaved(name);
         unkept.clear();
         for (const [path, record] of stored) place(path, record);
