@@ -122,8 +122,17 @@ class Browser {
     }
     if (!this.exited) this.child.kill('SIGKILL');
     await new Promise((resolve) => (this.exited ? resolve() : this.child.on('exit', resolve)));
-    // Chromium's last helpers may still be writing their profile for a moment.
-    fs.rmSync(this.profile, {recursive: true, force: true, maxRetries: 5, retryDelay: 200});
+    // Chromium's helper processes may still be writing the profile for a moment after the
+    // browser itself has gone.
+    for (let attempt = 0; ; ++attempt) {
+      try {
+        fs.rmSync(this.profile, {recursive: true, force: true});
+        break;
+      } catch (error) {
+        if (attempt >= 40) throw error;
+        await sleep(250);
+      }
+    }
   }
 }
 

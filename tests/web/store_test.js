@@ -5,8 +5,9 @@
 //    the other's files at once, and after both are reloaded every file of both is there;
 //  - a store quota that fills: a message names what was not kept, what fitted is in the store,
 //    saving goes on in the tab, and once space is freed the next added icon keeps everything,
-//    which a reload shows.
-// Environment: KORVANTIS_WEB_DIR (the web build); CHROMIUM may name the browser. Exits 77
+//    which a reload shows;
+//  - "Start afresh" in one tab empties the other back to the samples too.
+// Environment: KORVANTIS_WEB_DIR (the web build), KORVANTIS_SOURCE_DIR; CHROMIUM may name the browser. Exits 77
 // (skipped) without a web build.
 'use strict';
 
@@ -119,6 +120,23 @@ async function twoTabs(base, work) {
     }
     const bytes = await a.evaluate(`[...FS.readFile('/korvantis/x_TABB.64P')]`);
     check(JSON.stringify(bytes) === '[4,5,6]', 'a file saved in one tab comes back in the other with its bytes');
+
+    // Start afresh in B empties A back to the samples too, but for a save A has under way.
+    browser.on('Page.javascriptDialogOpening', (params, session) => {
+      if (session === b.sessionId) b.send('Page.handleJavaScriptDialog', {accept: true});
+    });
+    await a.evaluate(`FS.writeFile('/korvantis/.x_MIDWAY.bmp.7-0-0.tmp', new Uint8Array(3)); true`);
+    const reloaded = browser.waitForEvent('Page.loadEventFired', () => true, 15000);
+    await b.evaluate(`document.getElementById('start-afresh').click(); true`);
+    await reloaded;
+    await ready(b);
+    await a.waitFor(`!FS.readdir('/korvantis').includes('x_TABB.64P')`, 'tab A to start afresh too', 10000);
+    await settled(a);
+    const afresh = (await folderOf(a)).filter((n) => n !== '.' && n !== '..').sort();
+    const samples = fs.readdirSync(path.join(process.env.KORVANTIS_SOURCE_DIR, 'samples'));
+    check(JSON.stringify(afresh) === JSON.stringify([...samples, '.x_MIDWAY.bmp.7-0-0.tmp'].sort()),
+          'Start afresh in one tab empties the other back to the samples, its unfinished save kept');
+    check((await savedListOf(a)).length === 0, 'and its list of saved files with it');
   } finally {
     await browser.close();
   }
