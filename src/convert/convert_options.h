@@ -7,7 +7,8 @@
 struct ConvertOptions {
   bool writeBitmap = true;
   bool writeImageBlock = true;
-  int quarterTurns = 0;  // clockwise, applied before the mirror
+  bool writePng = false;  // x_NAME.png, the doubled picture
+  int quarterTurns = 0;   // clockwise, applied before the mirror
   bool mirror = false;
   bool remap = false;    // colour numbers through the icon's own palette
   bool lenient = false;  // what is not an icon is read as the program reads it, with a warning

@@ -5,12 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "convert/file_source.h"
 #include "convert/icon_conversion.h"
 #include "convert/icon_inputs.h"
+#include "convert/saved_picture_conversion.h"
 #include "platform/dos/dos.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +25,52 @@ namespace {
 
 bool EndsInIco(const std::string& dosName) {
   return dosName.size() > 4 && dosName.compare(dosName.size() - 4, 4, ".ICO") == 0;
+}
+
+bool SameLetters(std::string_view name, std::string_view lowerCase) {
+  return name.size() == lowerCase.size() &&
+         std::equal(name.begin(), name.end(), lowerCase.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+// The program's own files by their extension, in any case; nothing for other names.
+std::optional<InputKind> SavedPictureKind(const fs::path& fileName) {
+  const std::string extension = fileName.extension().string();
+  if (SameLetters(extension, ".64p")) return InputKind::ImageBlock;
+  if (SameLetters(extension, ".bmp")) return InputKind::Bitmap;
+  return std::nullopt;
+}
+
+// x_NAME.64P gives NAME; a name without the x_ is taken whole.
+std::string SavedPictureBaseName(const fs::path& fileName) {
+  std::string stem = fileName.stem().string();
+  if (stem.size() >= 2 && SameLetters(std::string_view(stem).substr(0, 2), "x_")) {
+    stem.erase(0, 2);
+  }
+  return stem;
+}
+
+// A file named neither .ico, .64p nor .bmp is what its first bytes say: the image block's
+// header of a 64 x 64 block, a bitmap's "BM", or else an icon.
+InputKind KindByContent(FileSource& file) {
+  std::array<std::uint8_t, 4> head{};
+  if (file.Size() < head.size() || !file.Read(0, head)) return InputKind::Icon;
+  if (head == std::array<std::uint8_t, 4>{0x3F, 0x00, 0x3F, 0x00}) return InputKind::ImageBlock;
+  if (head[0] == 'B' && head[1] == 'M') return InputKind::Bitmap;
+  return InputKind::Icon;
+}
+
+std::string ByContentNote(InputKind kind) {
+  switch (kind) {
+    case InputKind::ImageBlock:
+      return "an image block, though its name does not end in .64p";
+    case InputKind::Bitmap:
+      return "a bitmap, though its name does not end in .bmp";
+    case InputKind::Icon:
+      break;
+  }
+  return "an icon, though its name does not end in .ico";
 }
 
 // Closes the input however the conversion ends.
@@ -58,10 +110,21 @@ PlannedIcon NamePlanner::Plan(const fs::path& input) {
     return planned;
   }
   planned.dosName = listed->second;
-  // A file named on its own is looked at whatever its name, as other icon tools do; its
-  // outputs are named like those of NAME.ICO.
-  planned.byContent = !EndsInIco(planned.dosName);
-  planned.baseName = planned.dosName.substr(0, planned.dosName.find('.'));
+  if (EndsInIco(planned.dosName)) {
+    planned.baseName = planned.dosName.substr(0, planned.dosName.size() - 4);
+  } else if (const auto kind = SavedPictureKind(path.filename())) {
+    planned.kind = *kind;
+    planned.baseName = SavedPictureBaseName(path.filename());
+    if (planned.baseName.empty()) {
+      planned.error = "its name holds no NAME to give x_NAME";
+      return planned;
+    }
+  } else {
+    // A file named on its own is looked at whatever its name, as other icon tools do; its
+    // outputs are named like those of NAME.ICO.
+    planned.byContent = true;
+    planned.baseName = planned.dosName.substr(0, planned.dosName.find('.'));
+  }
   const auto [owner, taken] = owners_.try_emplace(planned.baseName, input);
   if (!taken) {
     planned.error =
@@ -96,7 +159,10 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
   // --lenient reads what is not quite an icon; a file not named like one must be one.
   ConvertOptions iconOptions = options;
   if (icon.byContent) iconOptions.lenient = false;
-  const ConvertedIcon converted = ConvertIcon(file, iconOptions);
+  const InputKind kind = icon.byContent ? KindByContent(file) : icon.kind;
+  const ConvertedIcon converted = kind == InputKind::Icon
+                                      ? ConvertIcon(file, iconOptions)
+                                      : ConvertSavedPicture(file, kind, options);
   if (converted.outcome == IconRead::Outcome::ReadFailed) {
     result.error = "cannot read: " + file.Failure();
     return result;
@@ -107,11 +173,17 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
   }
   result.warning = converted.warning;
   result.chosen = converted.chosen;
-  if (icon.byContent) result.note = "an icon, though its name does not end in .ico";
+  if (icon.byContent) result.note = ByContentNote(kind);
 
   const std::string& baseName = icon.baseName;
   const auto write = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
     if (!result.error.empty()) return;
+    // A file read back is never written over, whatever it would be turned into.
+    if (out.Holds(name, info)) {
+      if (!result.note.empty()) result.note += "; ";
+      result.note += name + " is the file read: left as it is";
+      return;
+    }
     const std::string why = out.Write(name, bytes);
     if (why.empty()) {
       ++result.filesWritten;
@@ -121,6 +193,7 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
   };
   if (options.writeBitmap) write("x_" + baseName + ".bmp", converted.bitmap);
   if (options.writeImageBlock) write("x_" + baseName + ".64P", converted.imageBlock);
+  if (options.writePng) write("x_" + baseName + ".png", converted.png);
   return result;
 }
 

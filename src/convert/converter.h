@@ -9,6 +9,7 @@
 #include <string>
 
 #include "convert/convert_options.h"
+#include "convert/input_kind.h"
 #include "convert/output_folder.h"
 
 struct ConvertResult {
@@ -24,9 +25,12 @@ struct ConvertResult {
 struct PlannedIcon {
   std::filesystem::path input;  // as given
   std::string dosName;          // as the program lists it, such as MYFAVO~1.ICO
-  std::string baseName;         // the outputs' name after "x_": the DOS name up to its extension
-  bool byContent = false;       // its name does not end in .ico: taken only if it holds an icon
-  std::string error;            // why it is not converted at all; empty when it is
+  // The outputs' name after "x_": the DOS name up to its extension, as the program names its
+  // files; x_NAME.64P and x_NAME.bmp give NAME back, so they convert to the icon's names.
+  std::string baseName;
+  bool byContent = false;  // named neither .ico, .64p nor .bmp: taken for what its bytes hold
+  std::string error;       // why it is not converted at all; empty when it is
+  InputKind kind = InputKind::Icon;  // by its name; by its first bytes when byContent
 };
 
 class NamePlanner {

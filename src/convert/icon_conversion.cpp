@@ -3,6 +3,23 @@
 
 #include "convert/palette_remap.h"
 #include "formats/icon_picture.h"
+#include "formats/picture_png.h"
+
+bool EncodeOutputs(const EnlargedPicture& enlarged, const ConvertOptions& options,
+                   ConvertedIcon& converted) {
+  if (options.writeBitmap) converted.bitmap = EncodeBitmap(enlarged);
+  if (options.writeImageBlock) converted.imageBlock = EncodeImageBlock(enlarged);
+  if (options.writePng) {
+    std::string why;
+    converted.png = EncodePicturePng(enlarged, EnlargedPicture::Side, why);
+    if (converted.png.empty()) {
+      converted.outcome = IconRead::Outcome::Refused;
+      converted.refusal = "cannot make the PNG: " + why;
+      return false;
+    }
+  }
+  return true;
+}
 
 ConvertedIcon ConvertIcon(ByteSource& file, const ConvertOptions& options) {
   ConvertedIcon converted;
@@ -25,8 +42,6 @@ ConvertedIcon ConvertIcon(ByteSource& file, const ConvertOptions& options) {
   if (options.remap && read.palette) RemapToScreenColours(picture, *read.palette);
   for (int turn = 0; turn < options.quarterTurns % 4; ++turn) picture = Rotated(picture);
   if (options.mirror) picture = Mirrored(picture);
-  const EnlargedPicture enlarged = Doubled(picture);
-  if (options.writeBitmap) converted.bitmap = EncodeBitmap(enlarged);
-  if (options.writeImageBlock) converted.imageBlock = EncodeImageBlock(enlarged);
+  EncodeOutputs(Doubled(picture), options, converted);
   return converted;
 }

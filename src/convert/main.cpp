@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   // Help lines are broken by hand: the formatter does not wrap them, and a terminal is 80 wide.
   CLI::App app{
       "Enlarges 32 x 32, 16-colour icon files to 64 x 64 and writes x_NAME.bmp\n"
-      "(2166 bytes) and x_NAME.64P (2054 bytes), byte for byte as KORVANTIS does.",
+      "(2166 bytes) and x_NAME.64P (2054 bytes), byte for byte as KORVANTIS does,\n"
+      "or x_NAME.png; reads those .64P and .bmp files back too.",
       "korvantis-convert"};
   app.set_version_flag("--version", std::string("korvantis-convert ") + KORVANTIS_VERSION);
 
@@ -67,9 +68,12 @@ int main(int argc, char** argv) {
   std::string outDir = ".";
   bool quiet = false;
   bool verbose = false;
-  app.add_option("PATH", paths, "icon files, or folders of them (their *.ico files)")->required();
-  app.add_option("--format", format, "what to write: bmp, 64p or both")
-      ->check(CLI::IsMember({"bmp", "64p", "both"}))
+  app.add_option("PATH", paths,
+                 "icon files, or folders of them (their *.ico files);\nx_NAME.64P and "
+                 "x_NAME.bmp files to read back")
+      ->required();
+  app.add_option("--format", format, "what to write: bmp, 64p, both or png")
+      ->check(CLI::IsMember({"bmp", "64p", "both", "png"}))
       ->capture_default_str();
   app.add_option("--rotate", options.quarterTurns, "quarter turns clockwise, before a mirror")
       ->check(CLI::Validator(
@@ -109,8 +113,9 @@ int main(int argc, char** argv) {
     std::cerr << Me << "-o " << outDir << ": " << why << "\n";
     return 2;
   }
-  options.writeBitmap = format != "64p";
-  options.writeImageBlock = format != "bmp";
+  options.writeBitmap = format == "bmp" || format == "both";
+  options.writeImageBlock = format == "64p" || format == "both";
+  options.writePng = format == "png";
   options.outDir = outDir;
 
   int failures = 0;

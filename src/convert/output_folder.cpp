@@ -108,6 +108,12 @@ std::string OutputFolder::WriteAndRename(const std::string& name,
   return error == EISDIR ? "a folder has its name" : ErrorWords(error);
 }
 
+bool OutputFolder::Holds(const std::string& name, const struct stat& file) const {
+  struct stat there {};
+  return fd_ >= 0 && fstatat(fd_, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+         there.st_dev == file.st_dev && there.st_ino == file.st_ino;
+}
+
 std::string OutputFolder::Sync() const {
   if (fd_ < 0) return failure_;
   if (syncfs(fd_) != 0) return ErrorWords(errno);

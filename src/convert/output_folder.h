@@ -4,6 +4,8 @@
 // rename. Nothing is synced per file; one Sync at the end makes them all durable.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -23,6 +25,8 @@ class OutputFolder {
 
   // Writes the bytes as name; empty on success, otherwise why not. Safe from many threads.
   std::string Write(const std::string& name, std::span<const std::uint8_t> bytes) const;
+  // Whether name in the folder is that file itself (not a link to it).
+  bool Holds(const std::string& name, const struct stat& file) const;
   // Empty on success, otherwise why the files may not be on the disk.
   std::string Sync() const;
 
