@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct Turns {
 
 std::string TurnsName(const Turns& turns) {
   return "Turns" + std::to_string(turns.quarterTurns) + (turns.mirror ? "Mirrored" : "");
+}
+
+void PrintTo(const Turns& turns, std::ostream* os) {
+  *os << TurnsName(turns);
 }
 
 ConvertOptions Writing(bool bmp, bool block, bool png, const fs::path& out, Turns turns = {}) {
@@ -167,6 +172,10 @@ struct PngCase {
   std::function<int(int x, int y)> expected;
 };
 
+void PrintTo(const PngCase& c, std::ostream* os) {
+  *os << TurnsName(c.turns);
+}
+
 class PngPicture : public ::testing::TestWithParam<PngCase> {};
 
 TEST_P(PngPicture, HoldsTheDoubledIconTurnedInTheBitmapsColours) {
@@ -273,6 +282,10 @@ struct RefusalCase {
   std::function<std::vector<std::uint8_t>()> bytes;
   const char* words;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SavedPictureRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
