@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
   bool quiet = false;
   bool verbose = false;
   app.add_option("PATH", paths,
-                 "icon files, or folders of them (their *.ico files);\nx_NAME.64P and "
-                 "x_NAME.bmp files to read back")
+                 "icon files or folders of them (their *.ico files),\n"
+                 "and x_NAME.64P and x_NAME.bmp files to read back")
       ->required();
   app.add_option("--format", format, "what to write: bmp, 64p, both or png")
       ->check(CLI::IsMember({"bmp", "64p", "both", "png"}))

@@ -413,21 +413,30 @@ TEST(SavedPictureCommand, NamesTheirPngsAfterTheIconAndRefuseWhatIsNotTheirs) {
   const std::string cat = harness::ReadFile(in / "x_CAT.64P");
   harness::WriteFile(in / "short.64P", cat.substr(0, 1000));
   harness::WriteFile(in / "notes.64P", "shopping: milk, bread, icons\n");
+  // Under other names they are known by their first bytes, and named as an icon would be.
+  fs::copy_file(in / "x_CAT.64P", in / "block.dat");
+  fs::copy_file(in / "x_CAT.bmp", in / "picture");
   const auto result = command::RunShell(
       "cd '" + work.path().string() +
       "' && timeout 60 \"$KC\" --format png --out out in/x_FLOWER.64P in/kat.64p in/x_.64P "
-      "in/short.64P in/notes.64P in/x_FLOWER.bmp 2>&1");
+      "in/short.64P in/notes.64P in/x_FLOWER.bmp in/block.dat in/picture 2>&1");
   EXPECT_EQ(result.status, 1) << result.output;
   for (const char* said :
        {"korvantis-convert: in/x_.64P: its name holds no NAME to give x_NAME",
         "korvantis-convert: in/short.64P: a 64 × 64 image block cut short: 1000 bytes of 2054",
         "korvantis-convert: in/notes.64P: 29 bytes: not an image block",
         "korvantis-convert: in/x_FLOWER.bmp: would overwrite x_FLOWER written for in/x_FLOWER.64P",
-        "2 icons, 2 files in"}) {
+        "korvantis-convert: note: in/block.dat: an image block, though its name does not end in "
+        ".64p",
+        "korvantis-convert: note: in/picture: a bitmap, though its name does not end in .bmp",
+        "4 icons, 4 files in"}) {
     EXPECT_NE(result.output.find(said), std::string::npos) << said << "\nin:\n" << result.output;
   }
-  EXPECT_EQ(harness::DirectoryNames(work.path() / "out"),
-            (std::vector<std::string>{"x_FLOWER.png", "x_kat.png"}));
+  EXPECT_EQ(
+      harness::DirectoryNames(work.path() / "out"),
+      (std::vector<std::string>{"x_BLOCK.png", "x_FLOWER.png", "x_PICTURE.png", "x_kat.png"}));
+  EXPECT_EQ(harness::ReadFile(work.path() / "out" / "x_BLOCK.png"),
+            harness::ReadFile(work.path() / "out" / "x_kat.png"));
 }
 
 TEST(SavedPictureCommand, AFileReadBackIsNeverWrittenOver) {
@@ -443,7 +452,7 @@ TEST(SavedPictureCommand, AFileReadBackIsNeverWrittenOver) {
   const auto result = command::RunShell("cd '" + work.path().string() +
                                         "' && timeout 60 \"$KC\" --rotate 1 x_CAT.64P 2>&1");
   EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("warning: x_CAT.64P: x_CAT.64P is the file read: left as it is"),
+  EXPECT_NE(result.output.find("note: x_CAT.64P: x_CAT.64P is the file read: left as it is"),
             std::string::npos)
       << result.output;
   EXPECT_EQ(harness::ReadFile(work.path() / "x_CAT.64P"), block);
