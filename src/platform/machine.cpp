@@ -42,6 +42,11 @@ void Yield() {
   if (auto code = host->QuitRequest()) Halt(*code);
 }
 
+void CheckStop() {
+  if (host == nullptr) return;
+  if (auto code = host->QuitRequest()) Halt(*code);
+}
+
 void Sleep(int ms) {
   if (host == nullptr) return;
   Yield();

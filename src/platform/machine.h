@@ -24,6 +24,9 @@ void MarkChanged();
 void Yield();
 // Sleeps through the host, showing the frame meanwhile.
 void Sleep(int ms);
+// Ends the run at once when the host was asked to stop, without showing anything: for long
+// work that neither draws nor sleeps, such as reading a huge folder.
+void CheckStop();
 
 // Pacing: drawing on the real machine took time. Primitives charge what they cost, in
 // microseconds; the debt is slept off through the host while the refresh is on.

@@ -124,8 +124,15 @@ std::string AliasFor(std::string_view hostName, unsigned number) {
 }
 
 std::string AliasStem(std::string_view hostName) {
-  NameParts parts = SplitAtLastDot(hostName);
-  return AllowedPart(parts.base, 6) + "." + AllowedPart(parts.extension, 3);
+  return AliasBase(hostName) + "." + AliasExtension(hostName);
+}
+
+std::string AliasBase(std::string_view hostName) {
+  return AllowedPart(SplitAtLastDot(hostName).base, 6);
+}
+
+std::string AliasExtension(std::string_view hostName) {
+  return AllowedPart(SplitAtLastDot(hostName).extension, 3);
 }
 
 bool MatchesPattern(std::string_view dosName, std::string_view pattern) {

@@ -22,6 +22,11 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 std::string AliasFor(std::string_view hostName, unsigned number);
 // The part of the alias that does not depend on the number, to count aliases by.
 std::string AliasStem(std::string_view hostName);
+// The pieces of every alias of a host name: up to six allowed characters of the name before
+// its last dot, in capitals (longer numbers keep fewer of them), and up to three of its
+// extension. Names and aliases of different extensions never meet.
+std::string AliasBase(std::string_view hostName);
+std::string AliasExtension(std::string_view hostName);
 
 // DOS wildcard match of a DOS name ("." and ".." included) against a pattern such as "*.*"
 // or "*.ICO": base and extension separately, "*" any rest, "?" one character or none at the

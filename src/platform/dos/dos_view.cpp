@@ -11,13 +11,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "platform/dos/alias_numbers.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
+#include "platform/machine.h"
 
 namespace dos::detail {
 
@@ -31,15 +34,25 @@ bool Hidden(std::string_view hostName) {
   return !hostName.empty() && hostName[0] == '.';
 }
 
+// Long scans look for a stop request this often, so a signal ends the program mid-folder.
+constexpr unsigned StopCheckEvery = 1024;
+
+bool Admitted(std::string_view hostName, const std::optional<std::string>& extension) {
+  return !Hidden(hostName) && (!extension || AliasExtension(hostName) == *extension);
+}
+
 // Ordinary files and subdirectories, symbolic links followed. Hidden names, links that lead
 // nowhere and other kinds of entry are not part of the view.
-int ReadHostEntries(const std::filesystem::path& directory, std::vector<ViewEntry>& entries) {
+int ReadHostEntries(const std::filesystem::path& directory,
+                    const std::optional<std::string>& extension, std::vector<ViewEntry>& entries) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
   if (!dir) return errno;
   int fd = dirfd(dir.get());
+  unsigned seen = 0;
   while (dirent* item = readdir(dir.get())) {
+    if (++seen % StopCheckEvery == 0) machine::CheckStop();
     std::string_view hostName = item->d_name;
-    if (Hidden(hostName)) continue;
+    if (!Admitted(hostName, extension)) continue;
     struct stat info {};
     if (fstatat(fd, item->d_name, &info, 0) != 0) continue;
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
@@ -51,45 +64,51 @@ int ReadHostEntries(const std::filesystem::path& directory, std::vector<ViewEntr
   return 0;
 }
 
-// Numbers are tried from the last one given for the same stem, so a directory full of names
-// sharing a prefix costs no more than one pass.
-constexpr unsigned MaxAliasNumber = 9'999'999;
-
 }  // namespace
 
-int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view) {
+int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view,
+                const std::optional<std::string>& extension) {
   view.clear();
-  if (int err = ReadHostEntries(directory, view)) return err;
+  if (int err = ReadHostEntries(directory, extension, view)) return err;
   std::sort(view.begin(), view.end(),
             [](const ViewEntry& a, const ViewEntry& b) { return a.hostName < b.hostName; });
+  machine::CheckStop();
 
   // Plain names first. Of host names that differ only in case, the one a name resolves to
   // keeps the plain name: the exact capitalised one, else the first in byte order.
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
+  AliasNumbers numbers;
   for (ViewEntry& entry : view) {
     if (IsDosName(entry.hostName) && Capitalised(entry.hostName) == entry.hostName) {
       entry.dosName = entry.hostName;
       taken.insert(entry.dosName);
+      numbers.Take(entry.dosName);
     }
   }
   for (ViewEntry& entry : view) {
     if (!entry.dosName.empty() || !IsDosName(entry.hostName)) continue;
     std::string plain = Capitalised(entry.hostName);
-    if (taken.insert(plain).second) entry.dosName = plain;
+    if (taken.insert(plain).second) {
+      numbers.Take(plain);
+      entry.dosName = std::move(plain);
+    }
   }
 
-  // Aliases for the rest, in byte order of the host names, never equal to any other name.
-  std::map<std::string, unsigned> nextNumber;
+  // Aliases for the rest, in byte order of the host names, never equal to any other name:
+  // each takes the first free number from the last one its stem was given.
+  std::unordered_map<std::string, unsigned> nextNumber;
   for (ViewEntry& entry : view) {
     if (!entry.dosName.empty()) continue;
     unsigned& number = nextNumber.try_emplace(AliasStem(entry.hostName), 1).first->second;
-    for (; number <= MaxAliasNumber; ++number) {
-      std::string alias = AliasFor(entry.hostName, number);
-      if (taken.insert(alias).second) {
-        entry.dosName = alias;
-        break;
-      }
+    if (number > MaxAliasNumber) continue;
+    const unsigned free = numbers.FirstFree(entry.hostName, number);
+    if (free == 0) {
+      number = MaxAliasNumber + 1;
+      continue;
     }
+    number = free;
+    entry.dosName = AliasFor(entry.hostName, free);
+    numbers.Take(entry.dosName);
   }
   // An entry no alias was left for (beyond any real directory) stays out of the view.
   std::erase_if(view, [](const ViewEntry& entry) { return entry.dosName.empty(); });
@@ -97,6 +116,26 @@ int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& 
   std::sort(view.begin(), view.end(),
             [](const ViewEntry& a, const ViewEntry& b) { return a.dosName < b.dosName; });
   return 0;
+}
+
+std::optional<std::string> HostNameIgnoringCase(const std::filesystem::path& directory,
+                                                std::string_view name) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+  if (!dir) return std::nullopt;
+  int fd = dirfd(dir.get());
+  std::optional<std::string> first;
+  unsigned seen = 0;
+  while (dirent* item = readdir(dir.get())) {
+    if (++seen % StopCheckEvery == 0) machine::CheckStop();
+    std::string_view hostName = item->d_name;
+    if (Hidden(hostName) || !EqualsIgnoringCase(hostName, name)) continue;
+    if (first && *first <= hostName) continue;
+    struct stat info {};
+    if (fstatat(fd, item->d_name, &info, 0) != 0) continue;
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
+    first = std::string(hostName);
+  }
+  return first;
 }
 
 namespace {
@@ -192,8 +231,16 @@ std::filesystem::path HostPath(std::string_view name) {
       (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) {
     return asGiven;
   }
+  // A name with no "~" is no alias: only a host name equal to it but for case can be shown
+  // as it, and one pass over the names finds that without building the view.
+  if (name.find('~') == std::string_view::npos) {
+    const std::optional<std::string> host = detail::HostNameIgnoringCase(".", name);
+    return host ? std::filesystem::path(*host) : asGiven;
+  }
+  // Otherwise the view, of the entries whose names and aliases share its extension: no other
+  // entry can change what those are shown as.
   std::vector<detail::ViewEntry> view;
-  if (detail::ReadDosView(".", view) != 0) return asGiven;
+  if (detail::ReadDosView(".", view, detail::AliasExtension(name)) != 0) return asGiven;
   // Case-insensitive: the first such host name in byte order.
   const detail::ViewEntry* match = nullptr;
   for (const detail::ViewEntry& entry : view) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,17 @@ struct ViewEntry {
   std::int64_t size = 0;
 };
 
-// The files and subdirectories of a directory with their DOS names, sorted by DOS name.
-// Returns 0, or the errno of a directory that can't be read.
-int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view);
+// The files and subdirectories of a directory with their DOS names, sorted by DOS name; with
+// an extension, only the entries whose aliases would carry it (AliasExtension), which are
+// shown just as in the whole view. Returns 0, or the errno of a directory that can't be read.
+// A stop request to the program ends it during the scan.
+int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view,
+                const std::optional<std::string>& extension = std::nullopt);
+
+// The first host name in byte order, of an ordinary file or directory that is not hidden,
+// equal to name but for the case of ASCII letters; nothing when there is none.
+std::optional<std::string> HostNameIgnoringCase(const std::filesystem::path& directory,
+                                                std::string_view name);
 
 // The listing the program was last shown: the view a directory search took, and of which
 // directory. Its names keep standing for the entries they were shown for, whatever changed in

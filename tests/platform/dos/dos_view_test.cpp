@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "harness/harness.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_names.h"
+#include "platform/headless/headless_host.h"
 
 namespace fs = std::filesystem;
 
@@ -301,6 +304,154 @@ TEST_F(DosViewTest, AFolderThatCannotBeReadStillListsItsOwnEntries) {
   EXPECT_EQ(DosError, AccessDenied);
   EXPECT_EQ(TryChDir(".."), 0);
   EXPECT_EQ(Search("*.*"), (std::vector<std::string>{".", "..", "LOCKED"}));
+}
+
+// Aliases as they were given before they were found in one step: each entry without a plain
+// name, in byte order of host names, tries the numbers of its stem one by one from the last
+// one given, skipping every name already taken.
+std::map<std::string, std::string> AliasesOneByOne(std::vector<std::string> hostNames) {
+  using namespace dos::detail;
+  std::sort(hostNames.begin(), hostNames.end());
+  std::map<std::string, std::string> dosOf;
+  std::set<std::string> taken;
+  for (const std::string& host : hostNames) {
+    if (IsDosName(host) && Capitalised(host) == host && taken.insert(host).second)
+      dosOf[host] = host;
+  }
+  for (const std::string& host : hostNames) {
+    if (dosOf.count(host) != 0 || !IsDosName(host)) continue;
+    if (taken.insert(Capitalised(host)).second) dosOf[host] = Capitalised(host);
+  }
+  std::map<std::string, unsigned> next;
+  for (const std::string& host : hostNames) {
+    if (dosOf.count(host) != 0) continue;
+    unsigned& number = next.try_emplace(AliasStem(host), 1).first->second;
+    for (; number <= 9'999'999; ++number) {
+      if (taken.insert(AliasFor(host, number)).second) {
+        dosOf[host] = AliasFor(host, number);
+        break;
+      }
+    }
+  }
+  return dosOf;
+}
+
+std::map<std::string, std::string> ViewOfHere() {
+  std::map<std::string, std::string> dosOf;
+  for (const dos::DosEntry& entry : dos::ListDosView(".")) {
+    dosOf[entry.hostName.string()] = entry.dosName;
+  }
+  return dosOf;
+}
+
+// Folders whose aliases crowd each other: hash-style names whose six-character stems shorten
+// to the same prefix once the numbers grow, stems of one or two characters, plain names that
+// read like aliases and take their numbers, a "~" inside a name, names differing in case only.
+TEST_F(DosViewTest, AliasesAreTheOnesGivenOneByOne) {
+  std::vector<std::vector<std::string>> folders(4);
+  for (unsigned i = 0; i < 1500; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "img_%08x.ico", (i * 2654435761u) & 0xffffffffu);
+    folders[0].push_back(name);
+  }
+  for (int i = 0; i < 1200; ++i) {
+    const std::string n = std::to_string(i);
+    folders[1].push_back("abcdef_" + n + ".ico");
+    folders[1].push_back("abcde" + std::string(1, static_cast<char>('g' + i % 7)) + "_" + n +
+                         ".ico");
+  }
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    folders[2].push_back("a b " + n + ".txt");
+    folders[2].push_back("x" + n + " long.txt");
+    folders[2].push_back("q~" + n + " q.txt");
+    if (i % 3 == 0) folders[2].push_back("AB~" + std::to_string(i / 3 + 1) + ".TXT");
+    if (i % 5 == 0) folders[2].push_back("X~" + std::to_string(i * 7 + 10) + ".TXT");
+    if (i % 4 == 0) folders[2].push_back("ab~" + std::to_string(i + 2) + ".txt");
+  }
+  for (int i = 0; i < 400; ++i) {
+    const std::string n = std::to_string(i);
+    folders[3].push_back("Name" + n + ".Ico");
+    folders[3].push_back("NAME" + n + ".ICO");
+    folders[3].push_back("name" + n + ".ico");
+    folders[3].push_back("n" + n + " extension.icon");
+    folders[3].push_back("no extension " + n);
+  }
+  for (std::size_t f = 0; f < folders.size(); ++f) {
+    SCOPED_TRACE("folder " + std::to_string(f));
+    const fs::path folder = dir.path() / ("folder" + std::to_string(f));
+    fs::create_directory(folder);
+    fs::current_path(folder);
+    for (const std::string& name : folders[f]) harness::WriteFile(name, "");
+    const std::map<std::string, std::string> expected = AliasesOneByOne(folders[f]);
+    ASSERT_EQ(expected.size(), folders[f].size());
+    EXPECT_EQ(ViewOfHere(), expected);
+  }
+}
+
+// Two stems that share five characters: nine aliases each, then both want ABCDE~10.
+TEST_F(DosViewTest, StemsThatShortenAlikeTakeTurnsAtTheLongerNumbers) {
+  for (int i = 0; i < 11; ++i) {
+    harness::WriteFile("abcde1 " + std::to_string(100 + i) + ".ico", "");
+    harness::WriteFile("abcde2 " + std::to_string(100 + i) + ".ico", "");
+  }
+  const std::map<std::string, std::string> view = ViewOfHere();
+  EXPECT_EQ(view.at("abcde1 100.ico"), "ABCDE1~1.ICO");
+  EXPECT_EQ(view.at("abcde1 108.ico"), "ABCDE1~9.ICO");
+  EXPECT_EQ(view.at("abcde1 109.ico"), "ABCDE~10.ICO");
+  EXPECT_EQ(view.at("abcde1 110.ico"), "ABCDE~11.ICO");
+  EXPECT_EQ(view.at("abcde2 100.ico"), "ABCDE2~1.ICO");
+  EXPECT_EQ(view.at("abcde2 109.ico"), "ABCDE~12.ICO");
+  EXPECT_EQ(view.at("abcde2 110.ico"), "ABCDE~13.ICO");
+}
+
+// The fault: a lookup that took the nearest listed name, or a prefix of one, opened a file
+// the program never showed under that name.
+TEST_F(DosViewTest, ANameNeverListedOpensNothing) {
+  for (const char* name :
+       {"ABC.ICO", "ABD.ICO", "abcdefgh.ico", "My Favourite Icon.ico", "README", "sub dir"}) {
+    harness::WriteFile(name, name);
+  }
+  const char* neverListed[] = {"ABC.IC",        "ABC.ICA",     "AB.ICO",      "ABCD.ICO",
+                               "ABC",           "ABCDEFG.ICO", "ABCDEFGH.IC", "MYFAVO~2.ICO",
+                               "MYFAVO~10.ICO", "MYFAV~1.ICO", "MYFAVO~1.IC", "MYFAVO~1",
+                               "MYFAVO~1.ICOX", "READM",       "README.",     "SUBDIR~2"};
+  const auto opens = [](const char* name) {
+    TextFile file;
+    file.Assign(name);
+    file.Reset();
+    file.Close();
+    return IOResult();
+  };
+  for (const bool listed : {false, true}) {
+    if (listed) {
+      ASSERT_EQ(Search("*.*"),
+                (std::vector<std::string>{".", "..", "ABC.ICO", "ABCDEFGH.ICO", "ABD.ICO",
+                                          "MYFAVO~1.ICO", "README", "SUBDIR~1"}));
+    }
+    for (const char* name : neverListed) {
+      EXPECT_EQ(dos::HostPath(name).string(), name) << name << (listed ? ", listed" : "");
+      EXPECT_EQ(opens(name), FileNotFound) << name << (listed ? ", listed" : "");
+    }
+  }
+}
+
+// A stop request (a signal) ends the program in the middle of reading a folder, in the search
+// and in the lookup of one name alike.
+TEST_F(DosViewTest, AStopRequestEndsAScan) {
+  for (int i = 0; i < 3000; ++i) harness::WriteFile("icon " + std::to_string(i) + ".ico", "");
+  const std::function<void()> scans[] = {
+      [] { Search("*.*"); },
+      [] { dos::HostPath("KORVANTI.99P"); },
+      [] { dos::HostPath("ICON1~1.ICO"); },
+  };
+  for (const auto& scan : scans) {
+    HeadlessHost host;
+    host.RequestQuit(143);
+    EXPECT_EQ(harness::RunOnMachine(host, scan), std::optional<int>(143));
+  }
+  HeadlessHost calm;
+  EXPECT_EQ(harness::RunOnMachine(calm, scans[0]), std::nullopt);
 }
 
 TEST(DosNames, EightThreeNames) {
