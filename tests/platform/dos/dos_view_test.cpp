@@ -336,6 +336,18 @@ std::map<std::string, std::string> AliasesOneByOne(std::vector<std::string> host
   return dosOf;
 }
 
+// A different run of characters no DOS name holds for every i, so names that differ only by
+// it share one stem.
+std::string Filler(int i) {
+  constexpr std::string_view Disallowed = " +,;=";
+  std::string filler;
+  do {
+    filler += Disallowed[static_cast<std::size_t>(i % 5)];
+    i /= 5;
+  } while (i > 0);
+  return filler;
+}
+
 std::map<std::string, std::string> ViewOfHere() {
   std::map<std::string, std::string> dosOf;
   for (const dos::DosEntry& entry : dos::ListDosView(".")) {
@@ -351,7 +363,7 @@ TEST_F(DosViewTest, AliasesAreTheOnesGivenOneByOne) {
   std::vector<std::vector<std::string>> folders(4);
   for (unsigned i = 0; i < 1500; ++i) {
     char name[32];
-    std::snprintf(name, sizeof name, "img_%08x.ico", (i * 2654435761u) & 0xffffffffu);
+    std::snprintf(name, sizeof name, "imgx_%08x.ico", (i * 2654435761u) & 0xffffffffu);
     folders[0].push_back(name);
   }
   for (int i = 0; i < 1200; ++i) {
@@ -362,13 +374,16 @@ TEST_F(DosViewTest, AliasesAreTheOnesGivenOneByOne) {
   }
   for (int i = 0; i < 300; ++i) {
     const std::string n = std::to_string(i);
-    folders[2].push_back("a b " + n + ".txt");
-    folders[2].push_back("x" + n + " long.txt");
+    folders[2].push_back("a" + Filler(i) + "b.txt");
+    folders[2].push_back("x" + Filler(i) + "yzlong.txt");
     folders[2].push_back("q~" + n + " q.txt");
     if (i % 3 == 0) folders[2].push_back("AB~" + std::to_string(i / 3 + 1) + ".TXT");
-    if (i % 5 == 0) folders[2].push_back("X~" + std::to_string(i * 7 + 10) + ".TXT");
+    if (i % 5 == 0) folders[2].push_back("XYZLO~" + std::to_string(i / 5 + 10) + ".TXT");
+    if (i % 7 == 0) folders[2].push_back("xyzl~" + std::to_string(2 * i + 100) + ".txt");
     if (i % 4 == 0) folders[2].push_back("ab~" + std::to_string(i + 2) + ".txt");
   }
+  // Leading zeros: no alias is written so.
+  folders[2].insert(folders[2].end(), {"AB~07.TXT", "AB~0200.TXT"});
   for (int i = 0; i < 400; ++i) {
     const std::string n = std::to_string(i);
     folders[3].push_back("Name" + n + ".Ico");
