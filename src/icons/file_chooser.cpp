@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "icons/file_chooser.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -49,7 +51,9 @@ bool EndsInIco(const std::string& name) {
 
 // The arrows keep every shown slot inside the table; any other ListTop reads blank rows there.
 std::string SlotName(int slot) {
-  return slot >= 1 && slot <= NameSlots ? NameTable[slot] : std::string();
+  return slot >= 1 && static_cast<std::size_t>(slot) < NameTable.size()
+             ? NameTable[static_cast<std::size_t>(slot)]
+             : std::string();
 }
 
 void DrawWindow() {
@@ -62,9 +66,16 @@ void DrawWindow() {
   }
 }
 
+// Up to four digits start at x 255 and end inside the strip; a longer count of a big folder
+// moves left to end there too, as it would otherwise run past the dialog's edge, where closing
+// the dialog would not wipe it.
 void DrawCount() {
+  const std::string count = std::to_string(NameCount - 1);
+  constexpr int StripEnd = 288;
+  constexpr int GlyphWidth = 8;
+  const int x = std::min(255, StripEnd - GlyphWidth * static_cast<int>(count.size()));
   SetColor(1);
-  OutTextXY(255, 128, std::to_string(NameCount - 1));
+  OutTextXY(x, 128, count);
 }
 
 void Edges(int a, int b, int c, int d, int topRight, int leftBottom) {

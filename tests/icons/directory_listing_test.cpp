@@ -72,24 +72,37 @@ TEST_F(DirectoryListingTest, AnEmptyDirectoryStillListsItsOwnEntries) {
   EXPECT_EQ(NameTable[1], "");
 }
 
-// 1,200 entries: the search stops after 998 names, so slot 999 holds the end marker.
-TEST_F(DirectoryListingTest, AFullTableKeeps998Names) {
-  fixtures::MakeNumberedFiles(dir.path(), 1200);
+// 1,200 entries are all listed: the first 998 names where a table of 999 slots held them, the
+// rest after them, and the end marker after the last.
+TEST_F(DirectoryListingTest, AFolderPast998NamesIsListedWhole) {
+  fixtures::MakeNumberedFiles(dir.path() / "BIG", 1200);
+  std::filesystem::current_path(dir.path() / "BIG");
   const std::vector<std::string> names = List("*");
-  ASSERT_EQ(names.size(), 998u);
-  EXPECT_EQ(NameCount, 999);
+  ASSERT_EQ(names.size(), 1202u);
+  EXPECT_EQ(NameCount, 1203);
   EXPECT_EQ(NameTable[1], ".");
   EXPECT_EQ(NameTable[3], "F0001.TXT");
   EXPECT_EQ(NameTable[998], "F0996.TXT");
-  EXPECT_EQ(NameTable[999], "");
+  EXPECT_EQ(NameTable[999], "F0997.TXT");
+  EXPECT_EQ(NameTable[1202], "F1200.TXT");
+  EXPECT_EQ(NameTable[1203], "");
 
-  // Exactly as many icons as fit, and one fewer: each ends at its own count.
-  for (const int count : {998, 997}) {
+  // A listing after it leaves none of its names in any slot.
+  fixtures::MakeEntries(dir.path() / "SMALL", {"ONE.ICO"});
+  std::filesystem::current_path(dir.path() / "SMALL");
+  EXPECT_EQ(List("*"), (std::vector<std::string>{".", "..", "ONE.ICO"}));
+  for (std::size_t slot = 4; slot < NameTable.size(); ++slot) {
+    ASSERT_EQ(NameTable[slot], "") << "slot " << slot;
+  }
+  ExpectEmptyFromEndMarker();
+
+  // Around the old limit, each count ends at its own marker.
+  for (const int count : {997, 998, 999}) {
     harness::TempDir other;
     fixtures::MakeNumberedFiles(other.path(), count, "ICO");
     EXPECT_EQ(List("ICO").size(), static_cast<std::size_t>(count));
     EXPECT_EQ(NameCount, count + 1);
-    EXPECT_EQ(NameTable[NameCount], "");
+    EXPECT_EQ(NameTable[static_cast<std::size_t>(NameCount)], "");
   }
 }
 

@@ -255,6 +255,47 @@ TEST_F(FileChooserTest, AScrollPositionPastTheEndShowsBlankRowsUntilScrolledBack
   ExpectWindowShowsTable(shown, 0);
 }
 
+// A big folder is listed whole: the count of every entry, and down scrolls until the last name
+// reaches the bottom row. A count too long to start at x 255 ends where four digits end.
+TEST_F(FileChooserTest, ABigFolderCountsAndScrollsToItsLastName) {
+  struct BigCase {
+    int icons;
+    const char* count;
+    int countX;
+    const char* last;
+  };
+  constexpr BigCase cases[] = {
+      {5000, "5002", 255, "F5000.ICO"}, {12000, "12002", 248, "F9999.ICO"},  // sorted as text
+  };
+  for (const BigCase& c : cases) {
+    SCOPED_TRACE(c.count);
+    harness::TempDir folder;
+    fixtures::MakeNumberedFiles(folder.path(), c.icons, "ICO");
+    host = HeadlessHost();
+    const int lastTop = c.icons + 2 - 18;
+    ListTop = lastTop - 6;
+    Frame opened{};
+    WaitOpen(host, ListX, 240);
+    Snapshot(host, opened);
+    Press(host, ButtonX, DownY, [lastTop] { return ListTop == lastTop; });
+    host.Hold(LeftAt(ButtonX, DownY), 300).Hold(At(ButtonX, DownY), 5);
+    const Frame shown = RunOpen(host);
+
+    EXPECT_EQ(NameCount, c.icons + 3);
+    EXPECT_EQ(ListTop, lastTop) << "down goes no further than the last name";
+    EXPECT_EQ(Pixels(opened, Strip), Rendered(Strip, [&] {
+                FillBox(Strip.x1, Strip.y1, Strip.x2, Strip.y2, 8);
+                SetColor(1);
+                OutTextXY(c.countX, 128, c.count);
+              }));
+    EXPECT_EQ(Pixels(shown, RowText(18)), ExpectedRow(18, c.last, 13));
+    EXPECT_EQ(Pixels(shown, RowText(1)),
+              ExpectedRow(1, NameTable[static_cast<std::size_t>(lastTop + 1)], 13));
+    ExpectWindowShowsTable(shown, lastTop);
+    harness::SaveScreenshot(shown, std::string("file_chooser_big_") + c.count);
+  }
+}
+
 TEST_F(FileChooserTest, ALowerCaseIconInASubfolderIsChosenAndLoaded) {
   harness::WriteFile(dir.path() / "icons" / "flower.ico", fixtures::IconFile(fixtures::Varied));
   WaitOpen(host, ListX, RowY(3));

@@ -215,6 +215,43 @@ TEST_F(GalleryTest, TheThirtyThirdIconOpensThePageAtTheFirstCell) {
   EXPECT_EQ(Pixels(second, PagingButton), RaisedButton(PagingButton, "", 12));
 }
 
+// 5,000 icons: 156 full pages, each waiting for NEXT, then a last page of the eight last icons
+// with the paging button blank.
+TEST_F(GalleryTest, FiveThousandIconsPageThroughToTheLastEight) {
+  constexpr int Count = 5000;
+  const auto name = [](int n) {
+    std::string number = std::to_string(n);
+    number.insert(0, 4 - number.size(), '0');
+    return "I" + number;
+  };
+  for (int n = 1; n <= Count; ++n) {
+    harness::WriteFile(dir.path() / (name(n) + ".ICO"),
+                       fixtures::IconFile([n](int x, int y) { return IconPixel(n, x, y); }));
+  }
+  int pages = 0;
+  for (int page = 1; page <= 156; ++page) {
+    WaitForPoll(NextX, ButtonY);
+    host.Do([&pages](const Frame&, std::uint64_t) { ++pages; });
+    Click(NextX, ButtonY);
+  }
+  Frame last;
+  WaitForPoll(ExitX, ButtonY);
+  Snapshot(last);
+  ClickToClose(ExitX, ButtonY);
+  EXPECT_EQ(RunGallery(), std::nullopt);
+  harness::SaveScreenshot(last, "gallery_last_of_5000");
+
+  EXPECT_EQ(pages, 156);
+  EXPECT_EQ(NameCount, Count + 1);
+  for (int cell = 0; cell < 8; ++cell) {
+    const int n = 4993 + cell;
+    ExpectThumbnail(
+        last, cell, [n](int x, int y) { return IconPixel(n, x, y); }, name(n));
+  }
+  ExpectGridEmptyBeyond(last, 8);
+  EXPECT_EQ(Pixels(last, PagingButton), RaisedButton(PagingButton, "", 12));
+}
+
 // 0xC3 splits into 12 and 3; a file that ends early reads 26 for every missing byte (1 and 10).
 TEST_F(GalleryTest, EachByteIsTwoPixelsAndAShortFileReadsOnAsCharacter26) {
   std::string bytes(126, '\0');
