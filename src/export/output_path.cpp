@@ -4,8 +4,10 @@
 #include "toolkit/program_state.h"
 
 std::string OutputPath(std::string_view baseName, std::string_view extension) {
+  // A start directory whose path is unknown (it was removed before the start) has no files.
+  if (StartDirectory.empty()) return {};
   std::string path = StartDirectory;
-  if (path.empty() || path.back() != '/') path += '/';
+  if (path.back() != '/') path += '/';
   path += "x_";
   path += baseName;
   path += extension;

@@ -12,6 +12,7 @@
 
 #include "export/output_path.h"
 #include "harness/harness.h"
+#include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "toolkit/drawing.h"
 #include "toolkit/program_state.h"
@@ -77,6 +78,7 @@ TEST_F(SaveDialogTest, OutputPathsJoinTheStartDirectoryWithOneSeparator) {
       {"/home/user/ICONS", "FLOWER", ".64P", "/home/user/ICONS/x_FLOWER.64P"},
       {"/home/user/ICONS/", "ABCDEFGH", ".bmp", "/home/user/ICONS/x_ABCDEFGH.bmp"},
       {"/home/User Icons", "a", ".bmp", "/home/User Icons/x_a.bmp"},
+      {"", "A", ".bmp", ""},  // not the root: an unknown start directory
   };
   for (const Case& c : cases) {
     StartDirectory = c.start;
@@ -113,6 +115,27 @@ TEST_F(SaveDialogTest, BmpAnd64PWriteTheirFilesIntoTheStartDirectory) {
     EXPECT_TRUE(DirectoryNames(dir.path() / "ICONS").empty());
     harness::SaveScreenshot(written, "save_dialog");
   }
+}
+
+// The fault: started in a folder that had been removed, the program took "." for its start
+// directory, and the bitmap landed in the folder the file list had moved to since.
+TEST_F(SaveDialogTest, StartedInARemovedFolderASaveFailsWithPathNotFound) {
+  const fs::path gone = dir.path() / "gone";
+  fs::create_directory(gone);
+  fs::current_path(gone);
+  fs::remove(gone);
+  GetDir(0, StartDirectory);
+  EXPECT_EQ(StartDirectory, gone.string());
+  ASSERT_EQ(TryChDir(".."), 0);  // the file list can still move up
+  WaitForPoll(BmpX, ButtonY);
+  host.Hold(LeftAt(BmpX, ButtonY), 20).Hold(harness::At(BmpX, ButtonY), 10000);
+  testing::internal::CaptureStderr();
+  const std::optional<int> code = RunDialog();
+  const std::string console = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, PathNotFound);
+  EXPECT_EQ(console, "Runtime error 3 at Rewrite " + (gone / "x_A.bmp").string() + "\n");
+  EXPECT_EQ(DirectoryNames(dir.path()), (std::vector<std::string>{"ICONS", "OUT"}));
+  EXPECT_TRUE(DirectoryNames(dir.path() / "OUT").empty());
 }
 
 TEST_F(SaveDialogTest, TheDialogShowsItsScaleTwiceAndItsThreeButtons) {

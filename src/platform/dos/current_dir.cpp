@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -20,8 +21,20 @@ void GetDir(std::uint8_t /*drive: there is only the one*/, std::string& dir) {
     if (errno != ERANGE) break;
     buffer.resize(buffer.size() * 2);
   }
-  // The directory was removed under us: it can still be reached as ".".
-  dir = std::string(".");
+  // The directory was removed: it keeps the path it had, so files meant for it fail there as
+  // they do when it goes while the program runs, and never land in the folder the file list
+  // has moved to since. The kernel still names that path, marked as deleted.
+  dir.clear();
+  if (errno != ENOENT) return;
+  std::vector<char> link(4096);
+  const ssize_t length = readlink("/proc/self/cwd", link.data(), link.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) return;
+  std::string_view path(link.data(), static_cast<std::size_t>(length));
+  constexpr std::string_view Deleted = " (deleted)";
+  if (path.size() <= Deleted.size() || path.front() != '/' ||
+      path.substr(path.size() - Deleted.size()) != Deleted)
+    return;
+  dir.assign(path.substr(0, path.size() - Deleted.size()));
 }
 
 int TryChDir(std::string_view path) {

@@ -46,7 +46,8 @@ extern int DosError;
 void FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec);
 void FindNext(SearchRec& rec);
 
-// The current directory: the full host path, never cut.
+// The current directory: the full host path, never cut. A directory that was removed gives
+// the path it had, and empty when even that is unknown.
 void GetDir(std::uint8_t drive, std::string& dir);
 // Stops the program with the run-time error stop when the directory can't be entered.
 void ChDir(std::string_view path);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "harness/file_access.h"
 #include "harness/harness.h"
 #include "platform/dos/dos.h"
 #include "platform/runtime.h"
@@ -76,6 +77,52 @@ TEST_F(CurrentDirTest, GetDirGivesTheWholePathHoweverLong) {
   EXPECT_EQ(got, deep.string());
   ChDir(got);  // and it leads back there from anywhere
   EXPECT_EQ(fs::current_path(), deep);
+}
+
+// A removed directory keeps the path it had: what is meant for it fails there, and nothing
+// lands in "." after a move.
+TEST_F(CurrentDirTest, GetDirOfARemovedDirectoryGivesThePathItHad) {
+  const fs::path gone = dir.path() / "gone (deleted)";
+  fs::create_directory(gone);
+  fs::current_path(gone);
+  fs::remove(gone);
+  std::string got;
+  GetDir(0, got);
+  EXPECT_EQ(got, gone.string());
+  EXPECT_EQ(TryChDir(got), PathNotFound);
+  fs::current_path(dir.path());
+}
+
+// A folder whose search permission is withheld cannot be entered: access denied, not "path
+// not found", and the current directory stays.
+TEST_F(CurrentDirTest, TryChDirIntoAFolderWithoutSearchPermissionIsAccessDenied) {
+  struct LockCase {
+    const char* name;
+    unsigned mode;
+    int code;
+  };
+  constexpr LockCase cases[] = {
+      {"NOSEARCH", 0600, AccessDenied},
+      {"NOTHING", 0000, AccessDenied},
+      {"SEARCHONLY", 0100, 0},
+  };
+  for (const LockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::current_path(dir.path());
+    fs::create_directory(c.name);
+    fs::permissions(c.name, static_cast<fs::perms>(c.mode));
+    int code = -1;
+    {
+      harness::PermissionsBind bound;
+      ASSERT_TRUE(bound.ok());
+      code = TryChDir(c.name);
+      if (code == 0) EXPECT_EQ(TryChDir(".."), 0);
+    }
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(fs::current_path(), dir.path());
+    EXPECT_EQ(IOResult(), 0);
+    fs::permissions(c.name, fs::perms::owner_all);
+  }
 }
 
 }  // namespace
