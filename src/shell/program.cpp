@@ -86,6 +86,9 @@ int RunProgram(Host& host) {
   MouseRegisters = MouseRegistersType{};
   MouseState = MouseStateType{};
   try {
+    // Saves cut short by a crash in an earlier run leave hidden files behind; the start folder
+    // is where they are.
+    dos::RemoveStaleWrites(".");
     MainSequence();
   } catch (const ProgramExit& exit) {
     if (!exit.message.empty()) {

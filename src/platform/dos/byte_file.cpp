@@ -14,6 +14,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/host_io.h"
 #include "platform/dos/io_state.h"
+#include "platform/dos/temp_names.h"
 
 namespace {
 
@@ -26,13 +27,11 @@ int CreateError(int err) {
   return err == ENOENT ? PathNotFound : dos::IoErrorFromErrno(err, true);
 }
 
-// ".x_FLOWER.bmp.<pid>-<n>.tmp": hidden from every listing, unique to this process.
+// Hidden from every listing, unique to this process.
 std::filesystem::path TempNameFor(const std::filesystem::path& target, unsigned attempt) {
   static unsigned serial = 0;
-  std::string base = target.filename().string().substr(0, 64);
-  std::string name = "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(serial++) +
-                     "-" + std::to_string(attempt) + ".tmp";
-  return target.parent_path() / name;
+  return target.parent_path() /
+         dos::detail::TempFileName(target.filename().string(), getpid(), serial++, attempt);
 }
 
 void SyncDirectoryOf(const std::filesystem::path& target) {

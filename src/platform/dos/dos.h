@@ -76,6 +76,13 @@ std::vector<DosEntry> ListDosView(const std::filesystem::path& directory);
 // all-or-nothing either way.
 void SetDurableWrites(bool on);
 
+// Removes what writes of this program left in directory when their run ended before they did
+// (a crash, SIGKILL): hidden temporary files of x_NAME.bmp and x_NAME.64P, regular files of
+// this user, whose writing process is gone and which have not changed for ten minutes, so no
+// write still under way (in another program here, or on another machine sharing the folder)
+// loses its file. Links are never followed. Anything that can't be looked at stays.
+void RemoveStaleWrites(const std::filesystem::path& directory);
+
 // The host errno of a failed call, as the original run time numbers it. An errno with no
 // counterpart is a disk write error (101) when writing and a disk read error (100) otherwise.
 int IoErrorFromErrno(int err, bool writing = false);
