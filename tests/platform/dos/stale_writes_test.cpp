@@ -68,6 +68,7 @@ TEST_F(StaleWritesTest, OnlyOurOwnQuietLeftoversOfGoneProcessesGo) {
       {"a finished bitmap", "x_M.bmp", Kind::File, Old, false},
   };
   harness::WriteFile("target.bmp", "the link's target");
+  Age("target.bmp", Old);
   for (const LeftoverCase& c : cases) {
     if (c.kind == Kind::File) harness::WriteFile(c.name, "half");
     if (c.kind == Kind::Link) fs::create_symlink("target.bmp", c.name);
