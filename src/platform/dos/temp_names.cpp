@@ -18,9 +18,16 @@ bool Number(std::string_view digits, std::size_t longest) {
 
 }  // namespace
 
-std::string TempFileName(std::string_view targetName, long pid, unsigned serial, unsigned attempt) {
-  return "." + std::string(targetName.substr(0, LongestTarget)) + "." + std::to_string(pid) + "-" +
-         std::to_string(serial) + "-" + std::to_string(attempt) + std::string(Suffix);
+std::string TempFileName(std::string_view targetName, long pid, unsigned serial,
+                         unsigned attempt) {
+  // Appended piece by piece: g++ 12 warns wrongly (-Wrestrict) on "." + a string.
+  std::string name(1, '.');
+  name.append(targetName.substr(0, LongestTarget));
+  name.append(1, '.').append(std::to_string(pid));
+  name.append(1, '-').append(std::to_string(serial));
+  name.append(1, '-').append(std::to_string(attempt));
+  name.append(Suffix);
+  return name;
 }
 
 std::optional<TempFileParts> ReadTempFileName(std::string_view name) {
