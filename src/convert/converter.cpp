@@ -17,6 +17,7 @@
 #include "convert/icon_conversion.h"
 #include "convert/icon_inputs.h"
 #include "convert/saved_picture_conversion.h"
+#include "convert/shown_name.h"
 #include "platform/dos/dos.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +74,15 @@ std::string ByContentNote(InputKind kind) {
   return "an icon, though its name does not end in .ico";
 }
 
+// The picture of a file is no more public than the file: the outputs' group and others get
+// nothing (before the umask) where the input grants them no reading.
+mode_t OutputMode(mode_t input) {
+  mode_t mode = 0666;
+  if ((input & S_IRGRP) == 0) mode &= ~mode_t{0060};
+  if ((input & S_IROTH) == 0) mode &= ~mode_t{0006};
+  return mode;
+}
+
 // Closes the input however the conversion ends.
 struct OpenFile {
   int fd;
@@ -127,8 +137,8 @@ PlannedIcon NamePlanner::Plan(const fs::path& input) {
   }
   const auto [owner, taken] = owners_.try_emplace(planned.baseName, input);
   if (!taken) {
-    planned.error =
-        "would overwrite x_" + planned.baseName + " written for " + owner->second.string();
+    planned.error = "would overwrite x_" + planned.baseName + " written for " +
+                    ShownName(owner->second.string());
   }
   return planned;
 }
@@ -140,10 +150,14 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
     result.error = icon.error;
     return result;
   }
-  // Never waits on a FIFO or a device that took the file's place since it was listed.
-  const OpenFile in{open(icon.input.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  // Never waits on a FIFO or a device that took the file's place since it was listed, nor
+  // follows a link that took it inside a folder.
+  const int noFollow = icon.inFolder ? O_NOFOLLOW : 0;
+  const OpenFile in{
+      open(icon.input.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow)};
   if (in.fd < 0) {
-    result.error = "cannot read: " + ErrorWords(errno);
+    result.error = errno == ELOOP && icon.inFolder ? "a link, which is not followed inside folders"
+                                                   : "cannot read: " + ErrorWords(errno);
     return result;
   }
   struct stat info {};
@@ -176,6 +190,7 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
   if (icon.byContent) result.note = ByContentNote(kind);
 
   const std::string& baseName = icon.baseName;
+  const mode_t mode = OutputMode(info.st_mode);
   const auto write = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
     if (!result.error.empty()) return;
     // A file read back is never written over, whatever it would be turned into.
@@ -184,7 +199,7 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
       result.note += name + " is the file read: left as it is";
       return;
     }
-    const std::string why = out.Write(name, bytes);
+    const std::string why = out.Write(name, bytes, mode);
     if (why.empty()) {
       ++result.filesWritten;
     } else {

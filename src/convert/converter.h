@@ -31,6 +31,7 @@ struct PlannedIcon {
   bool byContent = false;  // named neither .ico, .64p nor .bmp: taken for what its bytes hold
   std::string error;       // why it is not converted at all; empty when it is
   InputKind kind = InputKind::Icon;  // by its name; by its first bytes when byContent
+  bool inFolder = false;             // found inside a folder: a link in its place is not followed
 };
 
 class NamePlanner {

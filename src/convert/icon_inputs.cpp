@@ -52,6 +52,11 @@ void AddFolder(const fs::path& folder, bool recursive, IconInputs& inputs) {
           {path, "skipped: a hidden file, which korvantis does not list", false});
       continue;
     }
+    if (entry.is_symlink(typeEc)) {
+      inputs.notices.push_back(
+          {path, "skipped: a link, which is not followed inside folders", false});
+      continue;
+    }
     if (!entry.is_regular_file(typeEc)) {
       struct stat info {};
       const bool there = stat(path.c_str(), &info) == 0;
@@ -64,6 +69,7 @@ void AddFolder(const fs::path& folder, bool recursive, IconInputs& inputs) {
   std::sort(files.begin(), files.end());
   std::sort(folders.begin(), folders.end());
   inputs.files.insert(inputs.files.end(), files.begin(), files.end());
+  inputs.inFolder.resize(inputs.files.size(), true);
   for (const fs::path& sub : folders) AddFolder(sub, recursive, inputs);
 }
 
@@ -90,6 +96,7 @@ IconInputs CollectIconInputs(const std::vector<fs::path>& paths, bool recursive)
       inputs.notices.push_back({path, why});
     } else {
       inputs.files.push_back(path);
+      inputs.inFolder.push_back(false);
     }
   }
   return inputs;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The icon files named on the command line: files as given, folders by their files whose names
 // end in ".ico" in any case (descending into subfolders when asked). Nothing is opened for
-// reading here: a FIFO or a device is refused by what stat says of it.
+// reading here: a FIFO or a device is refused by what stat says of it. Links met inside folders
+// are not followed, to files (skipped with a note) or to folders.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +17,10 @@ struct InputNotice {
 
 struct IconInputs {
   std::vector<std::filesystem::path> files;
+  // One for each file: true when it was found inside a folder, where a link to a file is not
+  // followed (a name planted there must not make a run read what it points to), false when it
+  // was named, which may be a link.
+  std::vector<bool> inFolder;
   std::vector<InputNotice> notices;  // in the order they were met
 };
 

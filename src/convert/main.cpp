@@ -18,6 +18,7 @@
 #include "convert/out_folder_name.h"
 #include "convert/output_folder.h"
 #include "convert/progress.h"
+#include "convert/shown_name.h"
 #include "convert/workers.h"
 
 #ifndef KORVANTIS_VERSION
@@ -106,11 +107,12 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return FlushedStatus(app.exit(e));
   } catch (const CLI::ParseError& e) {
-    std::cerr << Me << e.what() << " (see korvantis-convert --help)\n";
+    // The message may repeat an argument as it was typed.
+    std::cerr << Me << ShownText(e.what()) << " (see korvantis-convert --help)\n";
     return 2;
   }
   if (const std::string why = OutFolderNameProblem(outDir); !why.empty()) {
-    std::cerr << Me << "-o " << outDir << ": " << why << "\n";
+    std::cerr << Me << "-o " << ShownName(outDir) << ": " << why << "\n";
     return 2;
   }
   options.writeBitmap = format == "bmp" || format == "both";
@@ -124,26 +126,29 @@ int main(int argc, char** argv) {
   for (const InputNotice& notice : inputs.notices) {
     if (notice.failure) ++failures;
     if (notice.failure || !quiet)
-      std::cerr << Me << notice.path.string() << ": " << notice.words << "\n";
+      std::cerr << Me << ShownName(notice.path.string()) << ": " << notice.words << "\n";
   }
   if (inputs.files.empty()) {
     std::cerr << Me << "no icon found\n";
     return FlushedStatus(1);
   }
   if (const std::string why = PrepareOutFolder(options.outDir); !why.empty()) {
-    std::cerr << Me << "--out " << outDir << ": " << why << "\n";
+    std::cerr << Me << "--out " << ShownName(outDir) << ": " << why << "\n";
     return FlushedStatus(1);
   }
   const OutputFolder out(options.outDir);
   if (!out.IsOpen()) {
-    std::cerr << Me << "--out " << outDir << ": " << out.Failure() << "\n";
+    std::cerr << Me << "--out " << ShownName(outDir) << ": " << out.Failure() << "\n";
     return FlushedStatus(1);
   }
 
   NamePlanner planner;
   std::vector<PlannedIcon> planned;
   planned.reserve(inputs.files.size());
-  for (const fs::path& input : inputs.files) planned.push_back(planner.Plan(input));
+  for (std::size_t i = 0; i < inputs.files.size(); ++i) {
+    planned.push_back(planner.Plan(inputs.files[i]));
+    planned.back().inFolder = inputs.inFolder[i];
+  }
   // Until now a stop signal ends the program at once, as nothing has been written. From here
   // the workers take it, so that every icon under way is finished; held before any thread
   // exists, so that every thread leaves it to ConvertAll.
@@ -160,7 +165,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < planned.size(); ++i) {
     if (!all.done[i]) continue;
     const ConvertResult& result = all.results[i];
-    const std::string name = planned[i].input.string();
+    const std::string name = ShownName(planned[i].input.string());
     files += static_cast<std::size_t>(result.filesWritten);
     if (!result.warning.empty() && !quiet) {
       std::cerr << Me << "warning: " << name << ": " << result.warning << "\n";
@@ -178,7 +183,7 @@ int main(int argc, char** argv) {
   }
   // One sync for every file written, finished ones kept after a stop too.
   if (const std::string why = out.Sync(); !why.empty()) {
-    std::cerr << Me << "cannot sync " << outDir << ": " << why << "\n";
+    std::cerr << Me << "cannot sync " << ShownName(outDir) << ": " << why << "\n";
     ++failures;
   }
   if (all.stopSignal != 0) {

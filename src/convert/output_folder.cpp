@@ -54,22 +54,22 @@ OutputFolder::~OutputFolder() {
   if (fd_ >= 0) close(fd_);
 }
 
-std::string OutputFolder::Write(const std::string& name,
-                                std::span<const std::uint8_t> bytes) const {
+std::string OutputFolder::Write(const std::string& name, std::span<const std::uint8_t> bytes,
+                                unsigned mode) const {
   if (fd_ < 0) return failure_;
   if (!existing_.contains(name)) {
     bool unsupported = false;
-    std::string why = WriteUnnamed(name, bytes, unsupported);
+    std::string why = WriteUnnamed(name, bytes, mode, unsupported);
     if (!unsupported) return why;
   }
-  return WriteAndRename(name, bytes);
+  return WriteAndRename(name, bytes, mode);
 }
 
 // Unnamed until complete: an interrupted write leaves nothing behind. Only for names not yet
 // taken, as a link cannot replace a file.
 std::string OutputFolder::WriteUnnamed(const std::string& name, std::span<const std::uint8_t> bytes,
-                                       bool& unsupported) const {
-  const int fd = openat(fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+                                       unsigned mode, bool& unsupported) const {
+  const int fd = openat(fd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (fd < 0) {
     unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
     return ErrorWords(errno);
@@ -91,10 +91,10 @@ std::string OutputFolder::WriteUnnamed(const std::string& name, std::span<const 
 }
 
 std::string OutputFolder::WriteAndRename(const std::string& name,
-                                         std::span<const std::uint8_t> bytes) const {
+                                         std::span<const std::uint8_t> bytes, unsigned mode) const {
   const std::string temporary =
       "." + name + ".part-" + processId + "-" + std::to_string(temporaryCount.fetch_add(1));
-  const int fd = openat(fd_, temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+  const int fd = openat(fd_, temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
   if (fd < 0) return ErrorWords(errno);
   int error = 0;
   bool written = WriteAll(fd, bytes, error);

@@ -23,8 +23,10 @@ class OutputFolder {
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Failure() const { return failure_; }
 
-  // Writes the bytes as name; empty on success, otherwise why not. Safe from many threads.
-  std::string Write(const std::string& name, std::span<const std::uint8_t> bytes) const;
+  // Writes the bytes as name, made with mode (before the umask); empty on success, otherwise
+  // why not. Safe from many threads.
+  std::string Write(const std::string& name, std::span<const std::uint8_t> bytes,
+                    unsigned mode = 0666) const;
   // Whether name in the folder is that file itself (not a link to it).
   bool Holds(const std::string& name, const struct stat& file) const;
   // Empty on success, otherwise why the files may not be on the disk.
@@ -32,8 +34,9 @@ class OutputFolder {
 
  private:
   std::string WriteUnnamed(const std::string& name, std::span<const std::uint8_t> bytes,
-                           bool& unsupported) const;
-  std::string WriteAndRename(const std::string& name, std::span<const std::uint8_t> bytes) const;
+                           unsigned mode, bool& unsupported) const;
+  std::string WriteAndRename(const std::string& name, std::span<const std::uint8_t> bytes,
+                             unsigned mode) const;
 
   int fd_ = -1;
   std::string failure_;

@@ -35,28 +35,8 @@ void CopySample(const std::string& sample, const fs::path& to) {
   fs::copy_file(SamplesDir / sample, to, fs::copy_options::overwrite_existing);
 }
 
-// Root is held to no file permission and no process limit, so tests of those run the converter
-// as an unprivileged user: the command's prefix for that (empty when not root), or why it cannot
-// be done here. The work folder is opened to everyone either way.
-struct UserPrefix {
-  std::string command;
-  std::string whyNot;
-};
-
-UserPrefix AsUnprivilegedUser(const fs::path& work) {
-  fs::permissions(work, fs::perms::all);
-  if (geteuid() != 0) return {};
-  if (command::RunShell("command -v setpriv >/dev/null").status != 0) {
-    return {"", "root without setpriv"};
-  }
-  for (fs::path p = work; p != p.root_path(); p = p.parent_path()) {
-    struct stat info {};
-    if (stat(p.c_str(), &info) == 0 && (info.st_mode & S_IXOTH) == 0) {
-      return {"", p.string() + " is closed to other users"};
-    }
-  }
-  return {"setpriv --reuid=65534 --regid=65534 --clear-groups ", ""};
-}
+using command::AsUnprivilegedUser;
+using command::UserPrefix;
 
 struct ErrorCase {
   const char* name;
@@ -66,6 +46,10 @@ struct ErrorCase {
   std::vector<const char*> said;    // what the output must hold
   std::vector<const char*> absent;  // files that must not be written
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CommandErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -341,27 +325,47 @@ TEST(Command, PermissionDeniedIsSaidAsSuch) {
   EXPECT_TRUE(fs::exists(work.path() / "out" / "x_STAR.bmp"));
 }
 
-// Under a process limit that leaves no room for another thread, the converter does the work on
-// its own thread instead of ending with an uncaught exception. (The leak checker needs a thread
-// of its own at exit, so it stays off here.)
-TEST(Command, NoRoomForThreadsStillConvertsEverything) {
+// Under a process limit that leaves room for fewer threads than --jobs asks for, the threads
+// that could be started share the work, or the converter does it on its own thread, instead of
+// ending with an uncaught exception or waiting for workers that never started. (The leak
+// checker needs a thread of its own at exit, so it stays off here.)
+struct ThreadLimit {
+  const char* name;
+  int processes;  // the converter's own main thread included
+};
+
+void PrintTo(const ThreadLimit& limit, std::ostream* out) {
+  *out << limit.name;
+}
+
+class ThreadLimitTest : public ::testing::TestWithParam<ThreadLimit> {};
+
+TEST_P(ThreadLimitTest, StillConvertsEverything) {
   harness::TempDir work;
-  const UserPrefix asUser = AsUnprivilegedUser(work.path());
-  if (!asUser.whyNot.empty()) GTEST_SKIP() << asUser.whyNot;
-  for (const char* name : {"SUN.ICO", "STAR.ICO", "MOON.ICO"}) {
-    CopySample(name, work.path() / "in" / name);
-  }
+  const UserPrefix limited = command::UnderProcessLimit(work.path(), GetParam().processes);
+  if (!limited.whyNot.empty()) GTEST_SKIP() << limited.whyNot;
+  // More icons than threads asked for, so that every worker asked for is wanted.
+  const std::vector<const char*> icons{"SUN.ICO",  "STAR.ICO",   "MOON.ICO",
+                                       "BOAT.ICO", "FLOWER.ICO", "HEART.ICO"};
+  for (const char* name : icons) CopySample(name, work.path() / "in" / name);
   fs::create_directories(work.path() / "out");
   fs::permissions(work.path() / "out", fs::perms::all);
+  // A run that waits for ever ignores SIGTERM too, so timeout's KILL ends it.
   const auto result = command::RunShell(
       "cd '" + work.path().string() +
-      "' && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 prlimit --nproc=1 " +
-      asUser.command + "\"$KC\" --jobs 4 --out out in 2>&1");
+      "' && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 timeout -k 2 20 " +
+      limited.command + "\"$KC\" --jobs 4 --out out in 2>&1");
   EXPECT_EQ(result.status, 0) << result.output;
-  for (const char* name : {"x_SUN.bmp", "x_STAR.64P", "x_MOON.bmp"}) {
-    EXPECT_TRUE(fs::exists(work.path() / "out" / name)) << name << "\n" << result.output;
-  }
+  EXPECT_NE(result.output.find("6 icons, 12 files in "), std::string::npos) << result.output;
+  EXPECT_EQ(harness::DirectoryNames(work.path() / "out").size(), 12u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Command, ThreadLimitTest,
+                         ::testing::Values(ThreadLimit{"NoRoomForThreads", 1},
+                                           ThreadLimit{"RoomForOneThread", 2},
+                                           ThreadLimit{"RoomForTwoThreads", 3},
+                                           ThreadLimit{"RoomForThreeThreads", 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Outputs that are links, to a file elsewhere or to nothing, are replaced by the new files; what
 // a link pointed to is never written through it.
