@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -101,9 +102,13 @@ ConvertAllResult ConvertAll(const std::vector<PlannedIcon>& icons, const Convert
       const int ready = poll(watched, signals.fd >= 0 ? 2 : 1, 100);
       if (ready < 0 && errno != EINTR) break;
       if (ready > 0 && (watched[1].revents & POLLIN) != 0) {
-        signalfd_siginfo info{};
-        if (read(signals.fd, &info, sizeof info) == sizeof info && all.stopSignal == 0) {
-          all.stopSignal = static_cast<int>(info.ssi_signo);
+        // Every signal waiting is taken at once, so that one sent close behind the first does
+        // not end the program once the workers are done; the first decides the exit status.
+        std::array<signalfd_siginfo, 4> taken{};
+        const ssize_t n = read(signals.fd, taken.data(), sizeof taken);
+        const auto count = n > 0 ? static_cast<std::size_t>(n) / sizeof taken[0] : 0;
+        for (std::size_t k = 0; k < count; ++k) {
+          if (all.stopSignal == 0) all.stopSignal = static_cast<int>(taken[k].ssi_signo);
           stop = true;
         }
       }

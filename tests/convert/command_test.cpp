@@ -121,6 +121,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "korvantis-convert: .named.ico: a hidden file, which korvantis does not list",
                    "1 icon, 2 files in"},
                   {"x_SUN.bmp", "x_.NAMED.bmp", "x_NAMED.bmp"}},
+        ErrorCase{"RecursionPastLinksToFoldersOnTheWay",
+                  [](const fs::path& w) {
+                    CopySample("SUN.ICO", w / "in" / "sun.ico");
+                    CopySample("STAR.ICO", w / "in" / "sub" / "star.ico");
+                    fs::create_directory_symlink(".", w / "in" / "self");
+                    fs::create_directory_symlink("..", w / "in" / "sub" / "up");
+                    fs::create_directory_symlink(w / "in", w / "in" / "sub" / "again");
+                  },
+                  "--recursive in",
+                  0,
+                  {"2 icons, 4 files in"},
+                  {}},
         ErrorCase{"NothingFound",
                   [](const fs::path& w) {
                     fs::create_directories(w / "empty");
@@ -424,9 +436,9 @@ TEST(Command, AHugeSparseFileCostsNoMoreThanASmallOne) {
       << lenient.output;
 }
 
-// Starts the converter on many icons, signals it once the first files are there, and looks at
-// what it leaves.
-void StopMidway(int signal, int expectedStatus) {
+// Starts the converter on many icons, stops it with signals once the first files are there, and
+// looks at what it leaves: whole files only, and a summary that counts exactly those.
+void StopMidway(const std::function<void(pid_t)>& stop, int expectedStatus) {
   harness::TempDir work;
   const fs::path in = work.path() / "in";
   fs::create_directories(in);
@@ -436,11 +448,12 @@ void StopMidway(int signal, int expectedStatus) {
     fs::create_hard_link(in / "ICON0.ICO", in / ("ICON" + std::to_string(i) + ".ICO"));
   }
   const fs::path out = work.path() / "out";
+  const fs::path said = work.path() / "stdout";
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
+    const int output = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(output, 1);
     execl(KORVANTIS_CONVERT_BIN, KORVANTIS_CONVERT_BIN, "--jobs", "2", "--out", out.c_str(),
           in.c_str(), static_cast<char*>(nullptr));
     _exit(127);
@@ -452,7 +465,7 @@ void StopMidway(int signal, int expectedStatus) {
   for (int wait = 0; wait < 20000 && !written(); ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  kill(pid, signal);
+  stop(pid);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
@@ -460,22 +473,45 @@ void StopMidway(int signal, int expectedStatus) {
   EXPECT_EQ(kill(pid, 0), -1);  // gone, threads and all
 
   int files = 0;
+  int bitmaps = 0;
   for (const std::string& name : harness::DirectoryNames(out)) {
     ASSERT_FALSE(name.starts_with(".")) << "left behind: " << name;
     const auto size = fs::file_size(out / name);
     EXPECT_EQ(size, name.ends_with(".bmp") ? 2166u : 2054u) << name;
     ++files;
+    if (name.ends_with(".bmp")) ++bitmaps;
   }
   EXPECT_GT(files, 0);
   EXPECT_LT(files, 2 * Icons) << "the run ended before the signal came";
+  // Each icon under way was finished, both its files.
+  EXPECT_EQ(files, 2 * bitmaps);
+  const std::string summary = std::to_string(bitmaps) + (bitmaps == 1 ? " icon, " : " icons, ") +
+                              std::to_string(files) + " files in ";
+  EXPECT_TRUE(harness::ReadFile(said).starts_with(summary))
+      << "expected " << summary << "\nsaid " << harness::ReadFile(said);
 }
 
 TEST(Command, CtrlCStopsCleanlyWith130) {
-  StopMidway(SIGINT, 130);
+  StopMidway([](pid_t pid) { kill(pid, SIGINT); }, 130);
 }
 
 TEST(Command, SigtermStopsCleanlyWith143) {
-  StopMidway(SIGTERM, 143);
+  StopMidway([](pid_t pid) { kill(pid, SIGTERM); }, 143);
+}
+
+// Both signals wait while the converter is stopped, so both are there when it goes on: the
+// first one sent gives the exit status, and the second ends nothing early.
+TEST(Command, ASecondSignalDoesNotChangeTheFirstOnesStatus) {
+  StopMidway(
+      [](pid_t pid) {
+        kill(pid, SIGSTOP);
+        int status = 0;
+        waitpid(pid, &status, WUNTRACED);
+        kill(pid, SIGINT);
+        kill(pid, SIGTERM);
+        kill(pid, SIGCONT);
+      },
+      130);
 }
 
 // Runs the converter with its standard output or error (into) going to a pipe that nobody reads
