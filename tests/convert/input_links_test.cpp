@@ -87,7 +87,11 @@ TEST(InputLinks, AFileOfAFolderReplacedByALinkIsNotRead) {
   options.outDir = work.path() / "out";
   fs::create_directories(options.outDir);
   const OutputFolder out(options.outDir);
-  const PlannedIcon listed{work.path() / "in" / "evil.ico", "EVIL.ICO", "", true};
+  PlannedIcon listed;
+  listed.input = work.path() / "in" / "evil.ico";
+  listed.dosName = "EVIL.ICO";
+  listed.baseName = "EVIL";
+  listed.inFolder = true;
   EXPECT_EQ(ConvertPlannedIcon(listed, options, out).error,
             "a link, which is not followed inside folders");
   PlannedIcon named = listed;
