@@ -164,3 +164,12 @@ install(FILES ${generated}/korvantis.1.gz ${generated}/korvantis-convert.1.gz
 install(DIRECTORY samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/korvantis/samples)
 install(FILES README.md ${generated}/copyright ${generated}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The type of .64P files and their thumbnailer, which file managers run (it stays out of PATH),
+# and the Free Pascal example that shows such a file.
+set(KORVANTIS_THUMBNAILER ${CMAKE_INSTALL_FULL_LIBEXECDIR}/korvantis/korvantis-thumbnailer)
+configure_file(packaging/korvantis.thumbnailer.in ${generated}/korvantis.thumbnailer @ONLY)
+install(TARGETS korvantis-thumbnailer RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/korvantis)
+install(FILES packaging/korvantis.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${generated}/korvantis.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+install(FILES examples/show64p.pas DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

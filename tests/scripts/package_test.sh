@@ -67,6 +67,14 @@ appstreamcli validate --no-net --pedantic "$metainfo" >"$scratch/appstream.log" 
   fail "appstreamcli: $(cat "$scratch/appstream.log")"
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "no release $version in the metainfo"
 
+# File managers' type and thumbnailer for .64P files, and the Free Pascal example.
+for file in usr/share/mime/packages/korvantis.xml usr/share/thumbnailers/korvantis.thumbnailer \
+  usr/share/doc/korvantis/examples/show64p.pas; do
+  [ -f "$root/$file" ] || fail "the package holds no $file"
+done
+tryexec=$(sed -n 's/^TryExec=//p' "$root/usr/share/thumbnailers/korvantis.thumbnailer")
+[ -x "$root$tryexec" ] || fail "the thumbnailer's $tryexec is not in the package"
+
 lintian --fail-on error "$deb" \
   >"$scratch/lintian.log" 2>&1 || fail "lintian: $(cat "$scratch/lintian.log")"
 echo "package_test: ok ($(basename "$deb"), $written files converted alike)"
