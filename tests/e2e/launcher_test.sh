@@ -79,8 +79,23 @@ check_refusals() {
   echo "refusals: exit 2, one line each"
 }
 
+# An answer that cannot be written is an error, not a silent exit 0: one line and exit 1.
+check_unwritable() {
+  local what=$1 code=0
+  shift
+  "$KORVANTIS_BIN" "$@" >/dev/full 2>"$E2E_TMP/full.err" || code=$?
+  [ "$code" = 1 ] || e2e_fail "$what >/dev/full: exit $code, not 1"
+  [ "$(wc -l <"$E2E_TMP/full.err")" -eq 1 ] ||
+    e2e_fail "$what >/dev/full: stderr is not one line: $(cat "$E2E_TMP/full.err")"
+  grep -q '^korvantis: cannot write to standard output: ' "$E2E_TMP/full.err" ||
+    e2e_fail "$what >/dev/full: stderr '$(cat "$E2E_TMP/full.err")'"
+  echo "$what >/dev/full: exit 1, $(cat "$E2E_TMP/full.err")"
+}
+
 unset DISPLAY XAUTHORITY WAYLAND_DISPLAY
 check_answers "without a display"
+check_unwritable --help --help
+check_unwritable --version --version
 check_refusals
 
 e2e_start_x

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "harness/harness.h"
@@ -56,6 +57,25 @@ TEST(Randomize, DrawsStayInRange) {
     EXPECT_EQ(Random(-3), 0);
     EXPECT_EQ(Random(1), 0);
   });
+}
+
+// The generator itself, for one date: Randomize's seed 0x01F120B1, then the 32-bit linear
+// congruential steps scaled into range, as the stars draw them (x below 638, y below 478).
+// Worked out by hand from the two formulas, not by this code.
+TEST(Randomize, DrawsAGoldenSequenceForAFixedDate) {
+  constexpr int Golden[16] = {383, 128, 438, 10,  495, 462, 534, 83,
+                              619, 368, 624, 266, 172, 261, 416, 250};
+  HeadlessHost host;
+  host.SetWallClockUs(Morning);
+  std::vector<int> draws;
+  harness::RunOnMachine(host, [&draws] {
+    Randomize();
+    for (int i = 0; i < 8; ++i) {
+      draws.push_back(Random(638));
+      draws.push_back(Random(478));
+    }
+  });
+  EXPECT_EQ(draws, std::vector<int>(std::begin(Golden), std::end(Golden)));
 }
 
 }  // namespace

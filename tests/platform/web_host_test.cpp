@@ -89,4 +89,38 @@ TEST(WebHost, ALoopThatSleepsBetweenPollsKeepsItsPace) {
   EXPECT_LE(pageClockMs - start, 100 * 301.0);
 }
 
+// A page cannot move the user's pointer: the program's pointer stays where it was put until the
+// user's moves away from where it was then, along either axis alone; a button pressed without
+// a move leaves it in place.
+TEST(WebHost, AWarpedPointerHoldsUntilTheUsersPointerMovesAlongEitherAxis) {
+  struct WarpCase {
+    const char* what;
+    browser::Pointer after;
+    int x, y;
+  };
+  constexpr WarpCase cases[] = {
+      {"no move", {100, 100, false, false, false}, 200, 240},
+      {"a press in place", {100, 100, true, false, false}, 200, 240},
+      {"a move along x", {101, 100, false, false, false}, 101, 100},
+      {"a move along y", {100, 99, false, false, false}, 100, 99},
+      {"a move along both", {90, 120, false, false, false}, 90, 120},
+  };
+  for (const WarpCase& c : cases) {
+    pagePointer = browser::Pointer{100, 100, false, false, false};
+    WebHost host;
+    host.WarpPointer(200, 240);
+    const PointerState warped = host.Poll();
+    EXPECT_EQ(warped.x, 200) << c.what;
+    EXPECT_EQ(warped.y, 240) << c.what;
+    pagePointer = c.after;
+    const PointerState seen = host.Poll();
+    EXPECT_EQ(seen.x, c.x) << c.what;
+    EXPECT_EQ(seen.y, c.y) << c.what;
+    EXPECT_EQ(seen.left, c.after.left) << c.what;
+    // Once let go, the warp does not come back when the pointer returns.
+    pagePointer = browser::Pointer{100, 100, false, false, false};
+    if (c.x != 200) EXPECT_EQ(host.Poll().x, 100) << c.what;
+  }
+}
+
 }  // namespace

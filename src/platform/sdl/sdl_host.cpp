@@ -164,6 +164,7 @@ void SdlHost::OpenDisplay() {
   if (const char* asked = std::getenv("KORVANTIS_RENDER_REPORT");
       asked != nullptr && *asked != '\0')
     std::fprintf(stderr, "korvantis: drawing path: %s\n", path.c_str());
+  x11_errors::WatchWindow(window_);
   SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
   SDL_ShowWindow(window_);
   // The program draws its own arrow.
@@ -316,6 +317,8 @@ void SdlHost::WarpPointer(int x, int y) {
 
 std::optional<int> SdlHost::QuitRequest() {
   if (const int code = signalExitCode.load(); code != 0) return code;
+  // A window another program destroyed is closed as if by its close button.
+  if (!closeRequest_ && window_ != nullptr && x11_errors::WindowGone()) closeRequest_ = 0;
   return closeRequest_;
 }
 

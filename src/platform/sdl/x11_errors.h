@@ -7,8 +7,15 @@
 // server has handled that message; the send then fails with BadWindow, and Xlib's default
 // handler, where SDL's own handler ends, prints the error and exits with status 1 while SDL
 // closes the second connection. A message to a window that is gone reaches nobody, so that
-// one error is let pass; every other still goes to the handler that was there before.
+// one error is let pass.
+//
+// Another X client can destroy the window (xdotool windowclose, a window manager's "kill");
+// SDL then goes on using the window it no longer has, and each use fails with BadWindow or
+// BadDrawable on it. Those errors only say the window has gone, which the host treats as the
+// window being closed. Every other error still goes to the handler that was there before.
 #pragma once
+
+struct SDL_Window;
 
 namespace x11_errors {
 
@@ -19,5 +26,13 @@ void LetSendsToGoneWindowsPass();
 
 // Gives the handler back to the one that was there before.
 void Restore();
+
+// The window whose loss is told by its errors; it stays watched after it is closed, as its
+// last requests may fail later still. A window of another video driver watches nothing.
+void WatchWindow(SDL_Window* window);
+// The same for an X window id, as the server names it in an error.
+void WatchWindowId(unsigned long window);
+// Whether an error has said that the watched window no longer exists.
+bool WindowGone();
 
 }  // namespace x11_errors

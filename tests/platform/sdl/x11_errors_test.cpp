@@ -4,8 +4,12 @@
 #include "platform/sdl/x11_errors.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <string>
 #include <vector>
+
+#include "platform/sdl/sdl_host.h"
 
 // After GoogleTest: Xlib's macros (None, Bool, Status) would rewrite its names.
 #include <X11/Xlib.h>
@@ -27,12 +31,15 @@ XErrorHandler CurrentHandler() {
   return current;
 }
 
-XErrorEvent ErrorOf(unsigned char code, unsigned char request) {
+constexpr unsigned long OurWindow = 0x200002;
+constexpr unsigned long OtherWindow = 0x400008;
+
+XErrorEvent ErrorOf(unsigned char code, unsigned char request, unsigned long resource = OurWindow) {
   XErrorEvent error{};
   error.type = 0;
   error.error_code = code;
   error.request_code = request;
-  error.resourceid = 0x200002;
+  error.resourceid = resource;
   return error;
 }
 
@@ -83,6 +90,76 @@ TEST(X11Errors, TakingItTwiceStillGivesBackTheFirstHandler) {
   x11_errors::Restore();
   EXPECT_EQ(CurrentHandler(), RecordError);
   XSetErrorHandler(before);
+}
+
+// The window destroyed by another client: SDL's next requests on it fail, and those failures
+// say only that it is gone. Errors on other resources, and other errors on it, go on.
+TEST(X11Errors, ErrorsThatSayTheWatchedWindowIsGoneMarkItGone) {
+  struct GoneCase {
+    unsigned char code;
+    unsigned char request;
+    unsigned long resource;
+    bool gone;
+  };
+  constexpr unsigned char XInputMajor = 131;  // an extension's request, as XI2's on the window
+  constexpr GoneCase cases[] = {
+      {BadWindow, XInputMajor, OurWindow, true},
+      {BadWindow, X_ConfigureWindow, OurWindow, true},
+      {BadDrawable, X_PutImage, OurWindow, true},
+      {BadWindow, X_ConfigureWindow, OtherWindow, false},
+      {BadDrawable, X_PutImage, OtherWindow, false},
+      {BadMatch, X_PutImage, OurWindow, false},
+      {BadValue, X_ConfigureWindow, OurWindow, false},
+  };
+  const XErrorHandler before = XSetErrorHandler(RecordError);
+  x11_errors::LetSendsToGoneWindowsPass();
+  const XErrorHandler ours = CurrentHandler();
+  for (const GoneCase& c : cases) {
+    x11_errors::WatchWindowId(OurWindow);
+    handedOn.clear();
+    XErrorEvent error = ErrorOf(c.code, c.request, c.resource);
+    ours(nullptr, &error);
+    EXPECT_EQ(x11_errors::WindowGone(), c.gone)
+        << "error " << int{c.code} << " on request " << int{c.request};
+    EXPECT_EQ(handedOn.size(), c.gone ? 0U : 1U)
+        << "error " << int{c.code} << " on request " << int{c.request};
+  }
+  // Nothing watched: a BadWindow on any window is handed on.
+  x11_errors::WatchWindowId(0);
+  handedOn.clear();
+  XErrorEvent error = ErrorOf(BadWindow, X_ConfigureWindow, OurWindow);
+  ours(nullptr, &error);
+  EXPECT_FALSE(x11_errors::WindowGone());
+  EXPECT_EQ(handedOn.size(), 1U);
+  x11_errors::Restore();
+  XSetErrorHandler(before);
+}
+
+// The window host itself takes the handler before SDL starts and gives it back at its end.
+TEST(X11Errors, TheWindowHostInstallsTheHandlerForItsLife) {
+  const char* const driver = getenv("SDL_VIDEODRIVER");
+  const std::string saved = driver != nullptr ? driver : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const XErrorHandler before = XSetErrorHandler(RecordError);
+  {
+    SdlHost host;
+    const XErrorHandler ours = CurrentHandler();
+    ASSERT_NE(ours, RecordError) << "the host left the handler it found";
+    handedOn.clear();
+    XErrorEvent send = ErrorOf(BadWindow, X_SendEvent);
+    ours(nullptr, &send);
+    EXPECT_TRUE(handedOn.empty()) << "a send to a gone window reached the old handler";
+    XErrorEvent other = ErrorOf(BadAccess, X_ConfigureWindow);
+    ours(nullptr, &other);
+    EXPECT_EQ(handedOn.size(), 1U);
+  }
+  EXPECT_EQ(CurrentHandler(), RecordError);
+  XSetErrorHandler(before);
+  if (driver != nullptr) {
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
 }
 
 }  // namespace
