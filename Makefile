@@ -38,7 +38,9 @@ package: build
 	@scripts/bootstrap package
 	@cmake --build build -j $(JOBS) --target package
 
-# The program as a web page in build-web/: index.html, korvantis.js/.wasm and the samples.
+# The program as a web page, alone in build-web/site/: the page, the program with the samples,
+# the icons, the manifest and the service worker. make serve serves that folder on PORT.
+PORT ?= 8000
 web:
 	@scripts/bootstrap web
 	@$(MAKE) --no-print-directory web-build
@@ -48,8 +50,8 @@ web-build:
 	@cmake --build build-web -j $(JOBS)
 
 serve: web
-	@echo "KORVANTIS is at http://127.0.0.1:8000/ (Ctrl-C stops it)"
-	@python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web
+	@echo "KORVANTIS is at http://127.0.0.1:$(PORT)/ (Ctrl-C stops it)"
+	@python3 -m http.server "$(PORT)" --bind 127.0.0.1 --directory build-web/site
 
 clean:
 	rm -rf build build-test build-gcc build-web

@@ -9,6 +9,6 @@
 #   bench/web_page.sh [IDLE_SECONDS] [LOADS]      (defaults 10 and 5)
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-web_dir=${KORVANTIS_WEB_DIR:-$source_dir/build-web}
+web_dir=${KORVANTIS_WEB_DIR:-$source_dir/build-web/site}
 [ -f "$web_dir/korvantis.js" ] || { echo "no web build in $web_dir: run make web" >&2; exit 1; }
 exec node "$source_dir/bench/web_page.js" "$web_dir" "${1:-10}" "${2:-5}"

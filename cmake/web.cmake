@@ -15,6 +15,9 @@ endif()
 # The program throws its exit through the run; the browser build must catch it too.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Every byte is downloaded: optimised for size (after the build type's -O3, so this one holds).
+add_compile_options(-Oz)
+add_link_options(-Oz)
 
 function(korvantis_web_layer name)
   cmake_parse_arguments(L "" "" "GLOBS;DEPS" ${ARGN})
@@ -37,8 +40,10 @@ korvantis_web_layer(korvantis_help GLOBS src/help/*.cpp DEPS korvantis_toolkit)
 korvantis_web_layer(korvantis_shell GLOBS src/shell/*.cpp
   DEPS korvantis_icons korvantis_export korvantis_help korvantis_toolkit)
 
+# The site is a folder of its own, site/, holding what a visitor loads and nothing else.
+set(KORVANTIS_SITE ${PROJECT_BINARY_DIR}/site)
 add_executable(korvantis src/web_main.cpp)
-set_target_properties(korvantis PROPERTIES SUFFIX ".js")
+set_target_properties(korvantis PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KORVANTIS_SITE})
 target_link_libraries(korvantis PRIVATE korvantis_shell korvantis_web)
 # Every sleep and wait unwinds to the browser and back (Asyncify); the wait for the pointer is
 # one of ours. The samples go in as /samples, which the page copies into the start folder.
@@ -50,9 +55,25 @@ target_link_options(korvantis PRIVATE
 file(GLOB_RECURSE sample_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*)
 set_property(TARGET korvantis APPEND PROPERTY LINK_DEPENDS ${sample_files})
 
-# The page: copied beside the program, so build-web/ is the whole site.
-file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
-foreach(page_file ${page_files})
-  get_filename_component(page_name ${page_file} NAME)
-  configure_file(${page_file} ${PROJECT_BINARY_DIR}/${page_name} COPYONLY)
-endforeach()
+# Binaryen's own size pass once more over the whole module, where Debian's binaryen is there.
+find_program(KORVANTIS_WASM_OPT wasm-opt)
+if(KORVANTIS_WASM_OPT)
+  add_custom_command(TARGET korvantis POST_BUILD
+    COMMAND ${KORVANTIS_WASM_OPT} -Oz ${KORVANTIS_SITE}/korvantis.wasm -o ${KORVANTIS_SITE}/korvantis.wasm
+    VERBATIM)
+endif()
+
+# The page, its icons, the manifest and the service worker around the program.
+find_program(KORVANTIS_NODE NAMES node nodejs REQUIRED)
+file(GLOB page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/site.stamp
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSITE=${KORVANTIS_SITE}
+          -DVERSION=${PROJECT_VERSION} -DNODE=${KORVANTIS_NODE}
+          -P ${PROJECT_SOURCE_DIR}/cmake/web_site.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/site.stamp
+  DEPENDS korvantis ${page_sources} ${PROJECT_SOURCE_DIR}/cmake/web_site.cmake
+          ${PROJECT_SOURCE_DIR}/tools/make_web_icons.js ${PROJECT_SOURCE_DIR}/samples/STAR.ICO
+  COMMENT "The site in ${KORVANTIS_SITE}"
+  VERBATIM)
+add_custom_target(site ALL DEPENDS ${PROJECT_BINARY_DIR}/site.stamp)

@@ -19,6 +19,9 @@
   const savedList = document.getElementById('saved');
   const savedEmpty = document.getElementById('saved-empty');
   const params = new URLSearchParams(location.search);
+  // The build this page is of, as index.html names it on every file it loads: the program's
+  // own files are asked for by the same name, so every file of one page is of one build.
+  const build = new URL(document.currentScript.src).searchParams.get('v');
 
   // What a test or a benchmark may look at.
   const page = (window.korvantis = {
@@ -468,12 +471,39 @@
   window.addEventListener('resize', fit);
   fit();
 
+  // ---- offline ----
+
+  // The site's files are kept for use without the network by sw.js. A newer build it finds
+  // waits until this page has all its own files and is the only tab, then takes over; the next
+  // load is of the new build.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').then(
+        (registration) => {
+          const offer = () => {
+            if (registration.waiting) registration.waiting.postMessage('take-over');
+          };
+          registration.addEventListener('updatefound', () => {
+            const coming = registration.installing;
+            if (coming)
+              coming.addEventListener('statechange', () => {
+                if (coming.state === 'installed') offer();
+              });
+          });
+          offer();
+        },
+        () => {
+          // no offline copy; the page works as before
+        });
+  }
+
   // ---- the program ----
 
   window.Module = {
     canvas: canvas,
     // A test may fix where the program's clock starts, and with it the stars.
     korvantisClock: params.has('clock') ? Number(params.get('clock')) : undefined,
+    locateFile: (name, prefix) => prefix + name + (build ? '?v=' + encodeURIComponent(build) : ''),
     print: (text) => console.log(text),
     printErr: (text) => {
       console.error(text);
@@ -510,6 +540,7 @@
         });
       FS.chdir(StartFolder);
       page.ready = true;
+      keepForOffline();
     },
     onKorvantisFrame: () => {
       if (page.firstFrameMs === null) page.firstFrameMs = performance.now();

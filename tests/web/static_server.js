@@ -14,6 +14,8 @@ const Types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.json': 'application/json',
 };
 
 // Resolves with {port, close()} once it listens on an ephemeral port (or the one given).
