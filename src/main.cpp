@@ -4,7 +4,8 @@
 // This file is the launcher, the part a DOS prompt played: there one changed to a folder and
 // then started the program, which reads no command line and takes the folder current at start
 // as its start folder. So the launcher answers --help and --version itself, and for FOLDER or
-// FILE.ICO makes that folder (or the file's) current before RunProgram begins.
+// FILE.ICO makes that folder (or the file's) current before RunProgram begins; the icon itself
+// is handed on, for the first "ON" to show.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -39,7 +40,7 @@ void PrintHelp() {
                "them as x_NAME.bmp and x_NAME.64P, on a desk console driven by the mouse.\n"
                "\n"
                "  FOLDER       start in FOLDER: the file list opens and files are saved there\n"
-               "  FILE.ICO     start in the folder that holds FILE.ICO\n"
+               "  FILE.ICO     start in the folder of FILE.ICO; the first ON shows it\n"
                "  -h, --help   show this help and exit\n"
                "  --version    show the version and exit\n"
                "\n"
@@ -52,11 +53,12 @@ void PrintHelp() {
 struct Launch {
   std::optional<int> exitCode;
   fs::path startFolder;
+  fs::path iconToOpen;  // the file named, shown at the first "ON" when it is an icon
 };
 
 Launch Fail(int code, const std::string& line) {
   std::cerr << "korvantis: " << line << '\n';
-  return Launch{code, {}};
+  return Launch{code, {}, {}};
 }
 
 // A folder is the start folder itself; any other file starts the program in its folder.
@@ -69,8 +71,9 @@ Launch StartFor(const std::string& name) {
                                    : "no such file or folder";
     return Fail(UsageError, name + ": " + reason);
   }
-  if (fs::is_directory(status)) return Launch{std::nullopt, name};
-  return Launch{std::nullopt, fs::path(name).parent_path()};
+  if (fs::is_directory(status)) return Launch{std::nullopt, name, {}};
+  const fs::path file = fs::absolute(name, error);
+  return Launch{std::nullopt, fs::path(name).parent_path(), error ? fs::path() : file};
 }
 
 Launch ReadArguments(const std::vector<std::string>& args) {
@@ -94,7 +97,7 @@ Launch ReadArguments(const std::vector<std::string>& args) {
       } else {
         std::cout << "korvantis " KORVANTIS_VERSION "\n";
       }
-      return Launch{0, {}};
+      return Launch{0, {}, {}};
     }
     names.push_back(arg);
   }
@@ -129,7 +132,7 @@ int main(int argc, char** argv) {
   }
 
   SdlHost host;
-  const int code = RunProgram(host);
+  const int code = RunProgram(host, launch.iconToOpen);
   if (!host.NoDisplayCause().empty()) std::cerr << host.NoDisplayCause() << '\n';
   return code;
 }

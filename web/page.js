@@ -545,10 +545,10 @@
     onKorvantisFrame: () => {
       if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
     },
-    onKorvantisEnded: (code) => {
+    onKorvantisEnded: (code, stop) => {
       page.exitCode = code;
       const detail = document.getElementById('ended-detail');
-      detail.textContent = code === 0 ? '' : page.errors.slice(-1)[0] || 'exit code ' + code;
+      detail.textContent = code === 0 ? '' : stop || page.errors.slice(-1)[0] || 'exit code ' + code;
       document.getElementById('ended').hidden = false;
     },
   };

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 inline constexpr int ScreenWidth = 640;
 inline constexpr int ScreenHeight = 480;
@@ -25,6 +26,11 @@ struct Frame {
   }
 };
 
+// Buttons as bits, in the order of the driver's button word.
+inline constexpr std::uint8_t LeftButton = 1;
+inline constexpr std::uint8_t RightButton = 2;
+inline constexpr std::uint8_t MiddleButton = 4;
+
 // The pointer as it is now: level, not events.
 struct PointerState {
   int x = 0;
@@ -32,6 +38,9 @@ struct PointerState {
   bool left = false;
   bool right = false;
   bool middle = false;
+  // The buttons that went down since the previous Poll, held now or let go again: a click that
+  // began and ended between two polls shows only here. Each press is reported by one Poll.
+  std::uint8_t pressedSince = 0;
   bool operator==(const PointerState&) const = default;
 };
 
@@ -69,4 +78,13 @@ class Host {
 
   // An exit code once the user closed the window or a signal asked the program to stop.
   virtual std::optional<int> QuitRequest() = 0;
+
+  // The host path of a file dropped on the window since the last call, once; a host without
+  // drag and drop never has one.
+  virtual std::optional<std::string> TakeDroppedFile() { return std::nullopt; }
+
+  // After a run-time error stop, once the display is closed: the stop's line and its cause in
+  // plain words, where the user looks. It must not wait for the user where nobody is (a host
+  // without a display, tests).
+  virtual void ShowStop(const std::string& /*message*/) {}
 };

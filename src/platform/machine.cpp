@@ -52,6 +52,9 @@ void Sleep(int ms) {
   Yield();
   if (pacing && ms > 0) {
     host->SleepMs(ms);
+    // A file dropped while the program was busy is not for it: it asks for one only while it
+    // waits on the pointer.
+    host->TakeDroppedFile();
     if (auto code = host->QuitRequest()) Halt(*code);
   }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "platform/machine.h"
 
@@ -32,6 +33,7 @@ struct DriverState {
   int x = ScreenWidth / 2;
   int y = ScreenHeight / 2;
   std::optional<PointerState> lastPoll;  // what the host reported at the previous read
+  std::optional<std::string> drop;       // a file dropped on the window during the last read
 };
 
 DriverState driver;
@@ -83,22 +85,32 @@ void Hide() {
   UpdateCursor();
 }
 
-// The position follows the host's pointer absolutely; the buttons are read as they are now.
+// The position follows the host's pointer absolutely. The buttons are read as they are now,
+// and a button pressed and let go again since the previous read counts as down for this one
+// read: a short click between two reads of a slow loop is not lost.
 void Read(DriverRegisters& regs) {
   machine::Yield();
   Host& host = machine::CurrentHost();
   PointerState state = host.Poll();
-  if (driver.lastPoll && *driver.lastPoll == state) {
+  std::uint8_t pressed = state.pressedSince;
+  state.pressedSince = 0;
+  if (pressed == 0 && driver.lastPoll && *driver.lastPoll == state) {
     // Nothing new: wait a moment for input, so an idle polling loop costs almost nothing.
     host.WaitForInput(1);
     state = host.Poll();
+    pressed |= state.pressedSince;
+    state.pressedSince = 0;
   }
   driver.lastPoll = state;
+  driver.drop = host.TakeDroppedFile();
   driver.x = Confine(state.x, driver.limitX);
   driver.y = Confine(state.y, driver.limitY);
   UpdateCursor();
-  regs.BX = static_cast<std::uint16_t>((state.left ? 1 : 0) | (state.right ? 2 : 0) |
-                                       (state.middle ? 4 : 0));
+  const std::uint8_t held =
+      static_cast<std::uint8_t>((state.left ? LeftButton : 0) | (state.right ? RightButton : 0) |
+                                (state.middle ? MiddleButton : 0));
+  regs.BX =
+      static_cast<std::uint16_t>(held | (pressed & (LeftButton | RightButton | MiddleButton)));
   regs.CX = static_cast<std::uint16_t>(driver.x);
   regs.DX = static_cast<std::uint16_t>(driver.y);
 }
@@ -178,5 +190,9 @@ std::uint8_t PeekByte(FarPointer address) {
 namespace mouse_driver {
 void ResetState() {
   driver = DriverState{};
+}
+
+std::optional<std::string> DropAtLastRead() {
+  return driver.drop;
 }
 }  // namespace mouse_driver

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 struct DriverRegisters {
   std::uint16_t AX = 0;
@@ -25,4 +27,7 @@ std::uint8_t PeekByte(FarPointer address);
 namespace mouse_driver {
 // The driver's state lasts one run; RunProgram starts each run from scratch.
 void ResetState();
+// The host path of a file dropped on the window during the last read (function 3), if any. A
+// drop while the program was busy elsewhere belongs to no read and is forgotten.
+std::optional<std::string> DropAtLastRead();
 }  // namespace mouse_driver

@@ -8,10 +8,12 @@ std::size_t heapLimit = runtime::DefaultHeapBytes;
 std::size_t heapUsed = 0;
 }  // namespace
 
-void Halt(int code) { throw ProgramExit{code, {}}; }
+void Halt(int code) {
+  throw ProgramExit{code, {}, {}};
+}
 
 void RunError(int code, const std::string& where) {
-  throw ProgramExit{code, "Runtime error " + std::to_string(code) + " at " + where};
+  throw ProgramExit{code, "Runtime error " + std::to_string(code) + " at " + where, where};
 }
 
 HeapBlock::HeapBlock(HeapBlock&& other) noexcept : bytes_(std::exchange(other.bytes_, {})) {}
@@ -24,7 +26,9 @@ HeapBlock& HeapBlock::operator=(HeapBlock&& other) noexcept {
   return *this;
 }
 
-HeapBlock::~HeapBlock() { FreeMem(*this); }
+HeapBlock::~HeapBlock() {
+  FreeMem(*this);
+}
 
 HeapBlock GetMem(std::uint16_t size) {
   if (heapUsed + size > heapLimit) RunError(HeapOverflow, "GetMem");
@@ -45,5 +49,7 @@ void ResetHeap(std::size_t bytes) {
   heapLimit = bytes;
   heapUsed = 0;
 }
-std::size_t HeapInUse() { return heapUsed; }
+std::size_t HeapInUse() {
+  return heapUsed;
+}
 }  // namespace runtime

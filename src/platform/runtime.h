@@ -12,6 +12,7 @@
 struct ProgramExit {
   int code = 0;
   std::string message;  // the console line for a run-time error stop, empty otherwise
+  std::string where;    // what the stop names after "at": the operation and the file
 };
 
 [[noreturn]] void Halt(int code);

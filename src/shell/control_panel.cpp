@@ -14,8 +14,10 @@
 #include "icons/rotate_mirror.h"
 #include "platform/crt.h"
 #include "platform/graph/graph.h"
+#include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "shell/farewell.h"
+#include "shell/open_icon.h"
 #include "toolkit/banner_font.h"
 #include "toolkit/drawing.h"
 #include "toolkit/mouse.h"
@@ -112,6 +114,8 @@ void OnAction() {
   DrawRaisedButton(90, 234, 150, 264, "SAVE", 1, 12);
   DrawSunkenButton(160, 125, 360, 265, "", 1, 12);
   FillBox(168, 132, 353, 257, 0);
+  // Started with an icon: the first "ON" shows it.
+  OpenStartIcon();
 }
 
 void OffAction() {
@@ -185,6 +189,11 @@ void ControlPanel() {
     do {
       MouseShow();
       MouseRead();
+      // A file dropped on the window while the switched-on console waits.
+      if (const auto dropped = mouse_driver::DropAtLastRead(); dropped && PowerOn) {
+        MouseHide();
+        OpenDroppedIcon(*dropped);
+      }
       for (const PanelButton& button : PanelButtons) {
         if (!Hit(button) || PowerOn != button.actsWhenOn) continue;
         MouseHide();

@@ -11,7 +11,9 @@
 #include "platform/mouse_driver.h"
 #include "platform/runtime.h"
 #include "shell/control_panel.h"
+#include "shell/open_icon.h"
 #include "shell/startup.h"
+#include "shell/stop_message.h"
 #include "toolkit/mouse.h"
 
 namespace {
@@ -42,6 +44,8 @@ class DisplayTracker final : public Host {
   void WarpPointer(int x, int y) override { host_.WarpPointer(x, y); }
   PointerDevice Pointer() override { return host_.Pointer(); }
   std::optional<int> QuitRequest() override { return host_.QuitRequest(); }
+  std::optional<std::string> TakeDroppedFile() override { return host_.TakeDroppedFile(); }
+  void ShowStop(const std::string& message) override { host_.ShowStop(message); }
 
  private:
   Host& host_;
@@ -75,7 +79,7 @@ class RunEnd {
 
 }  // namespace
 
-int RunProgram(Host& host) {
+int RunProgram(Host& host, const std::filesystem::path& iconToOpen) {
   DisplayTracker display(host);
   RunEnd end(display);
   machine::Attach(display);
@@ -85,6 +89,7 @@ int RunProgram(Host& host) {
   // The mouse module's record and state start out zero, as at a fresh program load.
   MouseRegisters = MouseRegistersType{};
   MouseState = MouseStateType{};
+  SetIconToOpen(iconToOpen);
   try {
     // Saves cut short by a crash in an earlier run leave hidden files behind; the start folder
     // is where they are.
@@ -94,6 +99,8 @@ int RunProgram(Host& host) {
     if (!exit.message.empty()) {
       if (display.DisplayOpen()) display.CloseDisplay();
       std::cerr << exit.message << '\n';
+      // The console is out of sight when the program was started from a menu.
+      host.ShowStop(StopMessage(exit.code, exit.message, exit.where));
     }
     return exit.code;
   }

@@ -66,11 +66,11 @@ std::optional<int> RunOnMachine(HeadlessHost& host, const std::function<void()>&
   return code;
 }
 
-RunResult RunWholeProgram(HeadlessHost& host) {
+RunResult RunWholeProgram(HeadlessHost& host, const std::filesystem::path& iconToOpen) {
   RunResult result;
   testing::internal::CaptureStderr();
   try {
-    result.exitCode = RunProgram(host);
+    result.exitCode = RunProgram(host, iconToOpen);
   } catch (...) {
     result.console = testing::internal::GetCapturedStderr();
     throw;

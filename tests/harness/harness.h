@@ -34,8 +34,9 @@ struct RunResult {
   int exitCode = 0;
   std::string console;  // what the run wrote to stderr
 };
-// The whole program, RunProgram on the headless host, with its console output captured.
-RunResult RunWholeProgram(HeadlessHost& host);
+// The whole program, RunProgram on the headless host, with its console output captured; an
+// icon to open is the launcher's "korvantis FILE.ICO".
+RunResult RunWholeProgram(HeadlessHost& host, const std::filesystem::path& iconToOpen = {});
 
 // A fresh directory that is current while the object lives; the previous current directory
 // comes back at the end, and the directory is removed.

@@ -17,6 +17,14 @@ using harness::At;
 using harness::LeftAt;
 using harness::RightAt;
 
+// A state as the poll that first sees its buttons go down reports it.
+PointerState Pressed(PointerState state) {
+  state.pressedSince =
+      static_cast<std::uint8_t>((state.left ? LeftButton : 0) | (state.right ? RightButton : 0) |
+                                (state.middle ? MiddleButton : 0));
+  return state;
+}
+
 TEST(HeadlessHostClock, StartsAt1000AndMovesOnlyWhenAsked) {
   HeadlessHost host;
   host.Hold(At(1, 1), 100000);
@@ -53,11 +61,11 @@ TEST(HeadlessHostClock, TheDateStartsAsTheClockAndCanBeSetToAnyMoment) {
 TEST(HeadlessHostScript, HoldsEachStateForItsTime) {
   HeadlessHost host;
   host.Hold(LeftAt(10, 20), 10).Hold(RightAt(30, 40), 20);
-  EXPECT_EQ(host.Poll(), LeftAt(10, 20));
+  EXPECT_EQ(host.Poll(), Pressed(LeftAt(10, 20)));
   host.SleepMs(9);
   EXPECT_EQ(host.Poll(), LeftAt(10, 20));
   host.SleepMs(1);
-  EXPECT_EQ(host.Poll(), RightAt(30, 40));
+  EXPECT_EQ(host.Poll(), Pressed(RightAt(30, 40)));
   host.SleepMs(19);
   EXPECT_FALSE(host.QuitRequest().has_value());
   EXPECT_FALSE(host.ScriptDone());
@@ -65,6 +73,29 @@ TEST(HeadlessHostScript, HoldsEachStateForItsTime) {
   EXPECT_TRUE(host.ScriptDone());
   EXPECT_EQ(host.QuitRequest(), HeadlessHost::ScriptEnded);
   EXPECT_EQ(host.Poll(), RightAt(30, 40)) << "the last state stays after the script";
+}
+
+TEST(HeadlessHostScript, APressWithinASleepIsReportedByTheNextPollOnly) {
+  HeadlessHost host;
+  host.Hold(At(1, 1), 10)
+      .Hold(RightAt(1, 1), 20)
+      .Hold(At(1, 1), 10)
+      .Hold(LeftAt(1, 1), 5)
+      .Hold(At(1, 1), 5)
+      .Hold(LeftAt(1, 1), 5)
+      .Hold(At(1, 1), 1000);
+  EXPECT_EQ(host.Poll(), At(1, 1));
+  host.SleepMs(45);  // the right click and the first left one pass within the sleep
+  PointerState both = At(1, 1);
+  both.pressedSince = RightButton | LeftButton;
+  EXPECT_EQ(host.Poll(), both);
+  EXPECT_EQ(host.Poll(), At(1, 1)) << "each press is reported once";
+  host.SleepMs(10);  // the second left click
+  PointerState left = At(1, 1);
+  left.pressedSince = LeftButton;
+  EXPECT_EQ(host.Poll(), left);
+  host.SleepMs(10);
+  EXPECT_EQ(host.Poll(), At(1, 1));
 }
 
 TEST(HeadlessHostScript, OneLongSleepPassesSeveralSteps) {
@@ -103,7 +134,7 @@ TEST(HeadlessHostScript, HoldUntilEndsWhenTheFrameShowsIt) {
   host.HoldUntil(LeftAt(5, 5), [](const Frame& f) { return f.At(100, 50) == 4; })
       .Hold(At(6, 6), 1000);
   for (int i = 0; i < 30; ++i) {
-    EXPECT_EQ(host.Poll(), LeftAt(5, 5));
+    EXPECT_EQ(host.Poll(), i == 0 ? Pressed(LeftAt(5, 5)) : LeftAt(5, 5));
     host.WaitForInput(1);
   }
   frame.pixels[50 * ScreenWidth + 100] = 4;  // the program draws; the host keeps the reference
@@ -160,7 +191,7 @@ TEST(HeadlessHostScript, WaitForInputReturnsWhenThePointerChanges) {
   host.Poll();
   host.WaitForInput(50);
   EXPECT_EQ(host.NowMs(), 1003u);
-  EXPECT_EQ(host.Poll(), LeftAt(0, 0));
+  EXPECT_EQ(host.Poll(), Pressed(LeftAt(0, 0)));
 }
 
 TEST(HeadlessHostScript, WaitForInputReturnsWhenTheRunIsStopped) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "harness/harness.h"
 #include "platform/crt.h"
 #include "platform/machine.h"
@@ -11,6 +15,7 @@ namespace {
 
 using harness::At;
 using harness::LeftAt;
+using harness::RightAt;
 
 DriverRegisters Call(std::uint16_t ax, std::uint16_t cx = 0, std::uint16_t dx = 0) {
   DriverRegisters regs;
@@ -120,6 +125,73 @@ TEST_F(PointerDriverTest, ReadGivesPositionAndButtonBits) {
       EXPECT_EQ(regs.DX, 200 + c.bx);
       Delay(10);
     }
+  });
+}
+
+// A loop that reads the buttons every 300 ms, as the attract prompt does, under a script of
+// pointer states: the button word of each of its reads.
+struct SlowLoopCase {
+  const char* name;
+  std::vector<std::pair<PointerState, std::uint64_t>> script;
+  std::vector<std::uint16_t> bx;
+};
+
+std::vector<std::uint16_t> ButtonsOfSlowLoop(HeadlessHost& host, std::size_t reads) {
+  std::vector<std::uint16_t> seen;
+  harness::RunOnMachine(host, [&] {
+    for (std::size_t i = 0; i < reads; ++i) {
+      seen.push_back(Call(3).BX);
+      Delay(300);
+    }
+  });
+  return seen;
+}
+
+class SlowLoopReads : public ::testing::TestWithParam<SlowLoopCase> {};
+
+TEST_P(SlowLoopReads, ShowEveryPressOnceAndHeldButtonsAtEveryRead) {
+  HeadlessHost host;
+  for (const auto& [state, ms] : GetParam().script) host.Hold(state, ms);
+  host.Hold(At(5, 5), 100000);
+  EXPECT_EQ(ButtonsOfSlowLoop(host, GetParam().bx.size()), GetParam().bx);
+}
+
+// Reads at 0, 300, 600, 900 and 1200 ms.
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, SlowLoopReads,
+    ::testing::Values(
+        SlowLoopCase{
+            "a 20 ms click between reads", {{At(5, 5), 100}, {RightAt(5, 5), 20}}, {0, 2, 0, 0}},
+        SlowLoopCase{"two clicks between reads count once",
+                     {{At(5, 5), 50}, {RightAt(5, 5), 20}, {At(5, 5), 20}, {RightAt(5, 5), 20}},
+                     {0, 2, 0}},
+        SlowLoopCase{"one click in each gap",
+                     {{At(5, 5), 100}, {LeftAt(5, 5), 20}, {At(5, 5), 300}, {LeftAt(5, 5), 20}},
+                     {0, 1, 1, 0}},
+        SlowLoopCase{"a held button at every read, then one release",
+                     {{At(5, 5), 100}, {RightAt(5, 5), 650}},
+                     {0, 2, 2, 0}},
+        SlowLoopCase{
+            "a press seen at a read and let go before the next", {{RightAt(5, 5), 100}}, {2, 0, 0}},
+        SlowLoopCase{
+            "a short right click while the left is held",
+            {{LeftAt(5, 5), 100}, {PointerState{5, 5, true, true, false}, 20}, {LeftAt(5, 5), 600}},
+            {1, 3, 1, 0}}),
+    [](const auto& info) { return harness::TestName(info.param.name); });
+
+TEST_F(PointerDriverTest, ADropBelongsToTheReadItCameInAndIsForgottenInASleep) {
+  host.Do([this](const Frame&, std::uint64_t) { host.DropFile("/icons/A.ICO"); })
+      .Hold(At(5, 5), 10)
+      .Do([this](const Frame&, std::uint64_t) { host.DropFile("/icons/B.ICO"); })
+      .Hold(At(5, 5), 1000);
+  Run([] {
+    Call(3);
+    EXPECT_EQ(mouse_driver::DropAtLastRead(), "/icons/A.ICO");
+    Call(3);
+    EXPECT_FALSE(mouse_driver::DropAtLastRead().has_value()) << "the next read has none";
+    Delay(50);  // B is dropped while the program sleeps
+    Call(3);
+    EXPECT_FALSE(mouse_driver::DropAtLastRead().has_value());
   });
 }
 

@@ -26,8 +26,11 @@ void ListenToPointer() {}
 Pointer ReadPointer() {
   return pagePointer;
 }
+std::uint8_t TakePresses() {
+  return 0;
+}
 void ShowPicture(const std::uint8_t*) {}
-void ProgramEnded(int) {}
+void ProgramEnded(int, const std::string&) {}
 double MonotonicMs() {
   return pageClockMs;
 }

@@ -134,16 +134,22 @@ TEST_F(MouseModule, NewLimitsPullThePointerInAtOnce) {
 
 TEST_F(MouseModule, MoveToWarpsTheHostPointer) {
   host.Hold(LeftAt(10, 10), 1000);
-  Run([this] {
+  // Where the host's pointer is and which buttons are held; presses are not the question.
+  const auto held = [this] {
+    PointerState state = host.Poll();
+    state.pressedSince = 0;
+    return state;
+  };
+  Run([&] {
     MouseMoveTo(321, 123);
-    EXPECT_EQ(host.Poll(), LeftAt(321, 123));
+    EXPECT_EQ(held(), LeftAt(321, 123));
     MouseRead();
     EXPECT_EQ(MouseState.x, 321);
     EXPECT_EQ(MouseState.y, 123);
     EXPECT_TRUE(MouseState.left);
     MouseLimitX(0, 200);
     MouseMoveTo(500, 470);  // confined first, and the host follows the confined place
-    EXPECT_EQ(host.Poll(), LeftAt(200, 470));
+    EXPECT_EQ(held(), LeftAt(200, 470));
   });
 }
 

@@ -53,7 +53,23 @@ void HeadlessHost::Present(const Frame& frame) {
 
 PointerState HeadlessHost::Poll() {
   RunSteps(true);
-  return Reported();
+  PointerState state = Reported();
+  state.pressedSince = std::exchange(pressedSince_, 0);
+  return state;
+}
+
+std::optional<std::string> HeadlessHost::TakeDroppedFile() {
+  return std::exchange(dropped_, std::nullopt);
+}
+
+void HeadlessHost::SetPointer(const PointerState& state) {
+  const auto buttons = [](const PointerState& p) {
+    return static_cast<std::uint8_t>((p.left ? LeftButton : 0) | (p.right ? RightButton : 0) |
+                                     (p.middle ? MiddleButton : 0));
+  };
+  pressedSince_ |= static_cast<std::uint8_t>(buttons(state) & ~buttons(pointer_));
+  pointer_ = state;
+  pointer_.pressedSince = 0;
 }
 
 void HeadlessHost::WaitForInput(int maxMs) {
@@ -111,7 +127,7 @@ void HeadlessHost::RunSteps(bool lookAtFrame) {
         FinishStep();
         continue;
       }
-      pointer_ = steps_[current_].state;
+      SetPointer(steps_[current_].state);
     }
     const std::uint64_t held = now_ - stepStart_;
     if (steps_[current_].done) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -34,6 +35,10 @@ class HeadlessHost final : public Host {
   // Asks the program to stop with this code at its next poll or sleep (as a window close or a
   // signal would).
   void RequestQuit(int code) { quit_ = code; }
+  // A file dropped on the window now (from a Do step, say), until the program takes it.
+  void DropFile(std::string path) { dropped_ = std::move(path); }
+  // What the run asked to show the user after a run-time error stop; nothing ever waits on it.
+  const std::vector<std::string>& StopsShown() const { return stopsShown_; }
 
   const Frame& LastFrame() const;  // the display as the program left it, presented or not
   bool DisplayOpen() const { return displayOpen_; }
@@ -55,6 +60,8 @@ class HeadlessHost final : public Host {
   void WarpPointer(int x, int y) override;
   PointerDevice Pointer() override { return device_; }
   std::optional<int> QuitRequest() override;
+  std::optional<std::string> TakeDroppedFile() override;
+  void ShowStop(const std::string& message) override { stopsShown_.push_back(message); }
 
  private:
   struct Step {
@@ -71,6 +78,9 @@ class HeadlessHost final : public Host {
   void RunSteps(bool lookAtFrame);
   void FinishStep();
   PointerState Reported() const;
+  // The script's pointer takes a new state; a button that goes down is remembered for the
+  // next poll.
+  void SetPointer(const PointerState& state);
 
   PointerDevice device_;
   std::vector<Step> steps_;
@@ -79,6 +89,9 @@ class HeadlessHost final : public Host {
   bool stepStarted_ = false;
   std::optional<std::pair<int, int>> warp_;
   PointerState pointer_{};
+  std::uint8_t pressedSince_ = 0;
+  std::optional<std::string> dropped_;
+  std::vector<std::string> stopsShown_;
   std::uint64_t now_ = 1000;
   std::uint64_t wallOffsetUs_ = 0;  // the date minus the virtual clock, modulo 2^64
   std::optional<int> quit_;

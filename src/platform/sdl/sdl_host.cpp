@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/sdl/frame_paint.h"
 #include "platform/sdl/window_layout.h"
@@ -167,6 +168,7 @@ void SdlHost::OpenDisplay() {
   x11_errors::WatchWindow(window_);
   SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
   SDL_ShowWindow(window_);
+  shownOnce_ = true;
   // The program draws its own arrow.
   SDL_ShowCursor(SDL_DISABLE);
   windowId_ = SDL_GetWindowID(window_);
@@ -208,8 +210,10 @@ PointerState SdlHost::Poll() {
   // after waiting, and a second trip to the display server would only cost time.
   if (NowUs() - lastPumpUs_ >= PumpIntervalUs) PumpEvents();
   PresentIfDue();
-  backoff_.Polled(pointer_);
-  return pointer_;
+  const PointerState reported = pointer_;
+  pointer_.pressedSince = 0;
+  backoff_.Polled(reported);
+  return reported;
 }
 
 void SdlHost::WaitForInput(int maxMs) {
@@ -322,6 +326,16 @@ std::optional<int> SdlHost::QuitRequest() {
   return closeRequest_;
 }
 
+std::optional<std::string> SdlHost::TakeDroppedFile() {
+  return std::exchange(dropped_, std::nullopt);
+}
+
+void SdlHost::ShowStop(const std::string& message) {
+  // Only where a window was shown: without one there is nobody to answer the box.
+  if (!videoUp_ || !pointerDevice_ || !shownOnce_) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "KORVANTIS", message.c_str(), nullptr);
+}
+
 void SdlHost::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
@@ -363,9 +377,35 @@ void SdlHost::Handle(const SDL_Event& event) {
       if (event.button.windowID != windowId_) break;
       PointerFromWindow(event.button.x, event.button.y);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      if (event.button.button == SDL_BUTTON_LEFT) pointer_.left = down;
-      if (event.button.button == SDL_BUTTON_RIGHT) pointer_.right = down;
-      if (event.button.button == SDL_BUTTON_MIDDLE) pointer_.middle = down;
+      bool* held = nullptr;
+      std::uint8_t bit = 0;
+      switch (event.button.button) {
+        case SDL_BUTTON_LEFT:
+          held = &pointer_.left;
+          bit = LeftButton;
+          break;
+        case SDL_BUTTON_RIGHT:
+          held = &pointer_.right;
+          bit = RightButton;
+          break;
+        case SDL_BUTTON_MIDDLE:
+          held = &pointer_.middle;
+          bit = MiddleButton;
+          break;
+        default:
+          break;
+      }
+      if (held == nullptr) break;
+      *held = down;
+      // Remembered until the next poll, so a click shorter than a pass is still seen.
+      if (down) pointer_.pressedSince |= bit;
+      break;
+    }
+    case SDL_DROPFILE: {
+      // SDL hands over the name; of several files dropped at once the first counts.
+      std::unique_ptr<char, decltype(&SDL_free)> file(event.drop.file, SDL_free);
+      if (file != nullptr && event.drop.windowID == windowId_ && windowId_ != 0 && !dropped_)
+        dropped_ = std::string(file.get());
       break;
     }
     default:

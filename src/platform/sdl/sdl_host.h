@@ -40,6 +40,8 @@ class SdlHost final : public Host {
   void WarpPointer(int x, int y) override;
   PointerDevice Pointer() override;
   std::optional<int> QuitRequest() override;
+  std::optional<std::string> TakeDroppedFile() override;
+  void ShowStop(const std::string& message) override;
 
   // Without a display the program finds no mouse and says only that; this line, for after
   // it, says why, in words a user can act on. Empty while there is a display.
@@ -96,6 +98,8 @@ class SdlHost final : public Host {
   PointerState pointer_{ScreenWidth / 2, ScreenHeight / 2};
   IdleBackoff backoff_;
   std::optional<int> closeRequest_;
+  std::optional<std::string> dropped_;
+  bool shownOnce_ = false;  // a window was open: a stop can be told in a message box
 
   struct sigaction oldInt_ {};
   struct sigaction oldTerm_ {};

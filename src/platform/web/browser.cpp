@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <array>
+#include <string>
 
 // The pointer lives in the page's Module object: events write it, the host reads it. A pointer
 // event also ends a wait for one. Buttons come from the event's own button mask, so a second
@@ -12,10 +13,11 @@
 // clang-format off
 EM_JS(void, korvantis_listen_to_pointer, (), {
   var canvas = Module['canvas'];
-  var pointer = {x: 320, y: 240, buttons: 0};
+  var pointer = {x: 320, y: 240, buttons: 0, pressed: 0};
   Module['korvantisPointer'] = pointer;
   if (!canvas) return;
   var note = function(buttons) {
+    pointer.pressed |= buttons & ~pointer.buttons;
     pointer.buttons = buttons;
     var wake = Module['korvantisWake'];
     if (wake) wake();
@@ -47,10 +49,19 @@ EM_JS(void, korvantis_listen_to_pointer, (), {
 });
 
 EM_JS(void, korvantis_read_pointer, (int* out), {
-  var pointer = Module['korvantisPointer'] || {x: 320, y: 240, buttons: 0};
+  var pointer = Module['korvantisPointer'] || {x: 320, y: 240, buttons: 0, pressed: 0};
   HEAP32[(out >> 2) + 0] = pointer.x;
   HEAP32[(out >> 2) + 1] = pointer.y;
   HEAP32[(out >> 2) + 2] = pointer.buttons;
+});
+
+// The buttons pressed since the last call, let go again or not.
+EM_JS(int, korvantis_take_presses, (), {
+  var pointer = Module['korvantisPointer'];
+  if (!pointer) return 0;
+  var pressed = pointer.pressed;
+  pointer.pressed = 0;
+  return pressed;
 });
 
 EM_JS(void, korvantis_show_picture, (const unsigned char* rgba), {
@@ -66,8 +77,8 @@ EM_JS(void, korvantis_show_picture, (const unsigned char* rgba), {
   if (Module['onKorvantisFrame']) Module['onKorvantisFrame']();
 });
 
-EM_JS(void, korvantis_program_ended, (int code), {
-  if (Module['onKorvantisEnded']) Module['onKorvantisEnded'](code);
+EM_JS(void, korvantis_program_ended, (int code, const char* stop), {
+  if (Module['onKorvantisEnded']) Module['onKorvantisEnded'](code, UTF8ToString(stop));
 });
 
 EM_JS(double, korvantis_clock_start, (), {
@@ -114,12 +125,16 @@ Pointer ReadPointer() {
   return pointer;
 }
 
+std::uint8_t TakePresses() {
+  return static_cast<std::uint8_t>(korvantis_take_presses() & 7);
+}
+
 void ShowPicture(const std::uint8_t* rgba) {
   korvantis_show_picture(rgba);
 }
 
-void ProgramEnded(int exitCode) {
-  korvantis_program_ended(exitCode);
+void ProgramEnded(int exitCode, const std::string& stop) {
+  korvantis_program_ended(exitCode, stop.c_str());
 }
 
 double MonotonicMs() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace browser {
 
@@ -19,11 +20,15 @@ struct Pointer {
   bool middle = false;
 };
 Pointer ReadPointer();
+// The buttons pressed since the last call, held now or let go again (bit 0 left, 1 right,
+// 2 middle), so a click between two reads is not lost.
+std::uint8_t TakePresses();
 
 // Shows 640 x 480 pixels, 4 bytes each in R, G, B, A order, on the canvas.
 void ShowPicture(const std::uint8_t* rgba);
-// Tells the page that the program has ended, and with what code.
-void ProgramEnded(int exitCode);
+// Tells the page that the program has ended, with what code and, after a run-time error stop,
+// the stop's line and cause (empty otherwise), to show over the canvas.
+void ProgramEnded(int exitCode, const std::string& stop);
 
 // Milliseconds on a monotonic clock with a sub-millisecond resolution.
 double MonotonicMs();

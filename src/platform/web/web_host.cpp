@@ -48,7 +48,7 @@ void WebHost::CloseDisplay() {
 }
 
 void WebHost::ShowEnded(int exitCode) {
-  browser::ProgramEnded(exitCode);
+  browser::ProgramEnded(exitCode, stop_);
 }
 
 void WebHost::Present(const Frame& frame) {
@@ -63,6 +63,7 @@ PointerState WebHost::Poll() {
   const browser::Pointer seen = browser::ReadPointer();
   if (warp_ && (seen.x != warpedFrom_.first || seen.y != warpedFrom_.second)) warp_.reset();
   PointerState pointer{seen.x, seen.y, seen.left, seen.right, seen.middle};
+  pointer.pressedSince = browser::TakePresses();
   if (warp_) {
     pointer.x = warp_->first;
     pointer.y = warp_->second;

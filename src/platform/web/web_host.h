@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,8 +28,9 @@ class WebHost final : public Host {
   void WarpPointer(int x, int y) override;
   PointerDevice Pointer() override { return PointerDevice::Driver; }
   std::optional<int> QuitRequest() override { return std::nullopt; }
+  void ShowStop(const std::string& message) override { stop_ = message; }
 
-  // After the run: the page shows that the program has ended.
+  // After the run: the page shows that the program has ended, and why when a stop said so.
   void ShowEnded(int exitCode);
 
  private:
@@ -64,6 +66,7 @@ class WebHost final : public Host {
   std::vector<std::uint32_t> picture_;
 
   IdleBackoff backoff_;
+  std::string stop_;
   // A warp holds until the browser's pointer moves away from where it was at the warp.
   std::optional<std::pair<int, int>> warp_;
   std::pair<int, int> warpedFrom_{0, 0};
