@@ -162,8 +162,9 @@ e2e_start_x() {
 }
 
 # Starts the binary in DIR with its output captured, without settings of the caller's that
-# would send SDL elsewhere; VAR=VALUE arguments are added to its environment, and what follows
-# "--" is the program's command line.
+# would send SDL elsewhere, and without the message box of a run-time error stop, which would
+# wait for an answer (KORVANTIS_STOP_BOX=1 brings it back); VAR=VALUE arguments are added to its
+# environment, and what follows "--" is the program's command line.
 e2e_start() {
   local dir=$1
   shift
@@ -176,7 +177,7 @@ e2e_start() {
   rm -f "$E2E_TMP/pid" "$E2E_TMP/status"
   (
     cd "$dir"
-    exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY "${vars[@]}" "$E2E_TMP/helper" run \
+    exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY KORVANTIS_STOP_BOX=0 "${vars[@]}" "$E2E_TMP/helper" run \
       "$E2E_TMP/pid" "$E2E_TMP/status" "$KORVANTIS_BIN" "$@" >"$E2E_TMP/stdout" \
       2>"$E2E_TMP/stderr" </dev/null
   ) &

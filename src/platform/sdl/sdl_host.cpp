@@ -333,7 +333,13 @@ std::optional<std::string> SdlHost::TakeDroppedFile() {
 void SdlHost::ShowStop(const std::string& message) {
   // Only where a window was shown: without one there is nobody to answer the box.
   if (!videoUp_ || !pointerDevice_ || !shownOnce_) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "KORVANTIS", message.c_str(), nullptr);
+  // Scripts that drive the window and only want the exit status turn it off.
+  if (const char* box = std::getenv("KORVANTIS_STOP_BOX");
+      box != nullptr && std::string_view(box) == "0")
+    return;
+  // It waits for the user to answer; without a way to show one (no fonts, no dialog tool) it
+  // returns at once, and the console line has been written anyway.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "KORVANTIS stopped", message.c_str(), nullptr);
 }
 
 void SdlHost::Handle(const SDL_Event& event) {
