@@ -31,10 +31,12 @@ korvantis_web_layer(korvantis_platform
   GLOBS src/platform/*.cpp src/platform/graph/*.cpp src/platform/dos/*.cpp)
 korvantis_web_layer(korvantis_web GLOBS src/platform/web/*.cpp DEPS korvantis_platform)
 korvantis_web_layer(korvantis_toolkit GLOBS src/toolkit/*.cpp DEPS korvantis_platform)
-korvantis_web_layer(korvantis_icons GLOBS src/icons/*.cpp DEPS korvantis_toolkit)
-# The writers' encoders; the icon-file reader (with libpng) is the converter's alone.
+# The formats: the icon-file reader the window and the gallery use, and the writers' encoders.
+file(GLOB web_formats CONFIGURE_DEPENDS src/formats/*.cpp)
+list(FILTER web_formats EXCLUDE REGEX "/icon_png\\.cpp$")
 korvantis_web_layer(korvantis_formats
-  GLOBS src/formats/bitmap_file.cpp src/formats/image_block_file.cpp DEPS korvantis_platform)
+  GLOBS ${web_formats} src/formats/web/icon_png_absent.cpp DEPS korvantis_platform)
+korvantis_web_layer(korvantis_icons GLOBS src/icons/*.cpp DEPS korvantis_toolkit korvantis_formats)
 korvantis_web_layer(korvantis_export GLOBS src/export/*.cpp DEPS korvantis_toolkit korvantis_formats)
 korvantis_web_layer(korvantis_help GLOBS src/help/*.cpp DEPS korvantis_toolkit)
 korvantis_web_layer(korvantis_shell GLOBS src/shell/*.cpp

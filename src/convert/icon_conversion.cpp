@@ -24,11 +24,13 @@ bool EncodeOutputs(const EnlargedPicture& enlarged, const ConvertOptions& option
 ConvertedIcon ConvertIcon(ByteSource& file, const ConvertOptions& options) {
   ConvertedIcon converted;
   IconRead read = ReadIconFile(file);
+  // What is no icon carries the program's reading of it, which --lenient takes.
   if (read.outcome == IconRead::Outcome::Refused && options.lenient) {
     converted.warning = ProgramShapeWarning(file);
     if (converted.warning.empty())
       converted.warning = read.words + "; read as the program reads it";
-    read = ReadAsTheProgramDoes(file);
+    read.outcome = IconRead::Outcome::Picture;
+    read.words = "read as the program reads it";
   }
   converted.outcome = read.outcome;
   if (read.outcome != IconRead::Outcome::Picture) {

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -34,20 +35,22 @@ bool PngSize(std::span<const std::uint8_t> png, std::uint32_t& width, std::uint3
   return true;
 }
 
-bool DecodePng32(std::span<const std::uint8_t> png, std::array<std::uint8_t, 32 * 32 * 4>& rgba,
-                 std::string& why) {
+bool DecodePng(std::span<const std::uint8_t> png, int side, std::span<std::uint8_t> rgba,
+               std::string& why) {
   PngImage decoder;
   if (png_image_begin_read_from_memory(&decoder.image, png.data(), png.size()) == 0) {
     why = decoder.image.message;
     return false;
   }
   // The size is checked before libpng is let to fill anything.
-  if (decoder.image.width != 32 || decoder.image.height != 32) {
-    why = "not 32 × 32 inside";
+  const auto expected = static_cast<png_uint_32>(side);
+  if (decoder.image.width != expected || decoder.image.height != expected ||
+      rgba.size() != 4 * std::size_t{expected} * expected) {
+    why = "not " + std::to_string(side) + " × " + std::to_string(side) + " inside";
     return false;
   }
   decoder.image.format = PNG_FORMAT_RGBA;
-  if (png_image_finish_read(&decoder.image, nullptr, rgba.data(), 32 * 4, nullptr) == 0) {
+  if (png_image_finish_read(&decoder.image, nullptr, rgba.data(), 4 * side, nullptr) == 0) {
     why = decoder.image.message;
     return false;
   }

@@ -14,7 +14,7 @@ inline constexpr std::array<std::uint8_t, 8> PngSignature{0x89, 'P',  'N',  'G',
 // start like a PNG.
 bool PngSize(std::span<const std::uint8_t> png, std::uint32_t& width, std::uint32_t& height);
 
-// Decodes a 32 x 32 PNG into red, green, blue, alpha bytes, top row first. On failure, why says
-// what libpng found.
-bool DecodePng32(std::span<const std::uint8_t> png, std::array<std::uint8_t, 32 * 32 * 4>& rgba,
-                 std::string& why);
+// Decodes a side x side PNG into red, green, blue, alpha bytes, top row first; rgba must hold
+// 4 x side x side bytes. On failure, why says what libpng found.
+bool DecodePng(std::span<const std::uint8_t> png, int side, std::span<std::uint8_t> rgba,
+               std::string& why);

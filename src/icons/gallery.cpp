@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "icons/directory_listing.h"
+#include "icons/icon_drawing.h"
 #include "icons/icon_reader.h"
 #include "platform/crt.h"
 #include "platform/graph/graph.h"
@@ -64,29 +65,14 @@ void OpenDialog() {
   MouseLimitY(160, 180);
 }
 
-// The icon is drawn from its base line up, as the file holds it: bottom row first, two pixels a
-// byte, high nibble left. A listed entry that cannot be read (a folder named like an icon, a
+// The icon is drawn from its base line up, as a classic icon file holds it: bottom row first,
+// two pixels at a time. A listed entry that cannot be read (a folder named like an icon, a
 // file gone since the listing) keeps its frame and label and stays black inside.
 void DrawThumbnail(const std::string& name, int cellX, int base) {
   SetColor(8);
   Rectangle(cellX - 2, base - 33, cellX + 33, base + 2);
-  IconChars chars;
-  if (ReadIconFile(name, chars) == 0) {
-    int x = cellX;
-    int y = base;
-    for (int i = 1; i <= IconFileLength; ++i) {
-      const std::uint8_t b = chars[i - 1];
-      if (i >= FirstPixelChar && i <= LastPixelChar) {
-        PutPixel(x, y, b >> 4);
-        PutPixel(x + 1, y, b & 0x0F);
-        x = x + 2;
-        if (x == cellX + 32) {
-          x = cellX;
-          y = y - 1;
-        }
-      }
-    }
-  }
+  IconPicture picture;
+  if (ReadIconPicture(name, picture) == 0) DrawIconBottomUp(cellX, base, picture);
   SetTextStyle(SmallFont, HorizDir, 2);
   SetColor(7);
   if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".ICO") == 0) {

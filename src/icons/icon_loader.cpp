@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "icons/icon_drawing.h"
 #include "icons/icon_reader.h"
 #include "platform/crt.h"
 #include "platform/graph/graph.h"
@@ -23,24 +24,6 @@ void DrawFrameAndLabels() {
   SetTextStyle(SmallFont, HorizDir, 4);
   SetColor(5);
   OutTextXY(178, 185, "ORGINAL");
-}
-
-// The bitmap comes bottom row first, two pixels a byte, high nibble left.
-void DrawPreview(const IconChars& chars) {
-  int x = 182;
-  int y = 179;
-  for (int i = 1; i <= IconFileLength; ++i) {
-    const std::uint8_t c = chars[i - 1];
-    if (i >= FirstPixelChar && i <= LastPixelChar) {
-      PutPixel(x, y, c >> 4);
-      PutPixel(x + 1, y, c & 15);
-      x = x + 2;
-      if (x == 214) {
-        x = 182;
-        y = y - 1;
-      }
-    }
-  }
 }
 
 // Each source pixel sends a ray to its 2 x 2 block, shown briefly and XORed away again.
@@ -65,13 +48,13 @@ void DoublingSweep() {
 int LoadIcon() {
   // An entry that is no readable file (a folder named like an icon, a file gone since it was
   // listed) loads nothing: the screen stays as it was, and there is no icon to save.
-  IconChars chars;
-  if (const int code = ReadIconFile(SelectedName, chars)) {
+  IconPicture picture;
+  if (const int code = ReadIconPicture(SelectedName, picture)) {
     SelectedName.clear();
     return code;
   }
   DrawFrameAndLabels();
-  DrawPreview(chars);
+  DrawIconBottomUp(182, 179, picture);
   SetColor(7);
   Rectangle(273, 179, 342, 248);
   DoublingSweep();

@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "icons/icon_reader.h"
 
-#include "platform/dos/dos.h"
+#include "formats/icon_file.h"
+#include "platform/dos/dos_file_source.h"
 
-// The whole icon is read before anything is drawn, so an entry that cannot be read leaves the
-// screen as it was. With checking off, a failed step makes the rest do nothing, and the one
-// test at the end sees the first failure.
-int ReadIconFile(std::string_view name, IconChars& chars) {
-  TextFile icon;
-  icon.Assign(name);
-  icon.Reset();
-  for (std::uint8_t& c : chars) c = icon.ReadChar();
-  icon.Close();
-  return IOResult();
+namespace {
+constexpr int DiskReadError = 100;
+}
+
+// The whole picture is read before anything is drawn, so an entry that cannot be read leaves
+// the screen as it was.
+int ReadIconPicture(std::string_view name, IconPicture& picture) {
+  DosFileSource file(name);
+  if (file.Error() != 0) return file.Error();
+  const IconRead read = ReadIconFile(file);
+  if (read.outcome == IconRead::Outcome::ReadFailed) {
+    return file.Error() != 0 ? file.Error() : DiskReadError;
+  }
+  picture = read.picture;
+  return 0;
 }

@@ -193,25 +193,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DirectoryTooLong", SampleWith({{4, 0xFF}, {5, 0xFF}}),
                     "766 bytes: not an icon (a directory of 65535 images does not fit)"},
         RefusalCase{"OnlySixteenPixels", SampleWith({{6, 16}, {7, 16}}),
-                    "an icon with no 32 × 32 image"},
+                    "an icon with no image that can be read (image 1 is not 16 × 16 inside)"},
         RefusalCase{"ImagePastTheEnd", SampleWith({{21, 0x7F}}),
-                    "an icon with no 32 × 32 image that can be read (image 1 lies past the end "
-                    "of the file)"},
+                    "766 bytes: a truncated icon (image 1 lies past the end of the file)"},
         RefusalCase{"TruncatedByOneByte", SampleWith({}, 765),
-                    "an icon with no 32 × 32 image that can be read (image 1 is cut short)"},
+                    "765 bytes: a truncated icon (image 1 is cut short)"},
         RefusalCase{"CutShort", SampleWith({{14, 0}, {15, 1}}, 400),
-                    "an icon with no 32 × 32 image that can be read (image 1 is cut short)"},
+                    "400 bytes: a truncated icon (image 1 is cut short)"},
         RefusalCase{"SixteenBits", SampleWith({{36, 16}}),
-                    "an icon with no 32 × 32 image that can be read (image 1 has 16 bits a "
+                    "an icon with no image that can be read (image 1 has 16 bits a "
                     "pixel)"},
         RefusalCase{"Compressed", SampleWith({{38, 2}}),
-                    "an icon with no 32 × 32 image that can be read (image 1 has 4 bits a pixel, "
+                    "an icon with no image that can be read (image 1 has 4 bits a pixel, "
                     "compressed)"},
         RefusalCase{"OtherSizeInside", SampleWith({{26, 16}}),
-                    "an icon with no 32 × 32 image that can be read (image 1 is not 32 × 32 "
+                    "an icon with no image that can be read (image 1 is not 32 × 32 "
                     "inside)"},
         RefusalCase{"HugePalette", SampleWith({{54, 0}, {55, 1}}),
-                    "an icon with no 32 × 32 image that can be read (image 1 has a palette "
+                    "an icon with no image that can be read (image 1 has a palette "
                     "larger than its pixels can use)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -225,7 +224,7 @@ TEST(IconFile, ABrokenPngImageIsRefusedWithLibpngsReason) {
   for (std::size_t at = 22 + 40; at < bytes.size(); ++at) bytes[at] ^= 0x5A;  // past the header
   const IconRead read = ReadBytes(bytes);
   EXPECT_EQ(read.outcome, IconRead::Outcome::Refused);
-  EXPECT_TRUE(read.words.starts_with("an icon with no 32 × 32 image") ||
+  EXPECT_TRUE(read.words.starts_with("an icon with no image that can be read") ||
               read.words.starts_with("image 1 is a PNG that cannot be read: "))
       << read.words;
 }
@@ -260,7 +259,8 @@ TEST(IconFile, ReadsNoMoreThanTheDirectoryAndTheChosenImage) {
   HugeFile lenient(Bytes("not an icon at all"), ThreeGigabytes);
   EXPECT_EQ(ReadIconFile(lenient).words, "3221225472 bytes: not an icon");
   EXPECT_EQ(ReadAsTheProgramDoes(lenient).outcome, IconRead::Outcome::Picture);
-  EXPECT_LE(lenient.bytesRead, 6u + 766u);
+  // The refusal carries the program's reading of the file: its first 766 bytes.
+  EXPECT_LE(lenient.bytesRead, 6u + 766u + 766u);
 
   // The largest directory there can be, of images that are all elsewhere: each is looked at,
   // none read whole.
@@ -272,7 +272,7 @@ TEST(IconFile, ReadsNoMoreThanTheDirectoryAndTheChosenImage) {
   HugeFile many(directory, ThreeGigabytes);
   const IconRead read = ReadIconFile(many);
   EXPECT_EQ(read.outcome, IconRead::Outcome::Refused);
-  EXPECT_LE(many.bytesRead, 6u + 16u * 0xFFFF + 40u * 0xFFFF);
+  EXPECT_LE(many.bytesRead, 6u + 16u * 0xFFFF + 40u * 0xFFFF + 766u);
 }
 
 // A directory entry may give a PNG any length; one far beyond what 32 x 32 pixels need is not
@@ -287,7 +287,7 @@ TEST(IconFile, AnOversizedPngImageIsRefusedAsTooLarge) {
   const IconRead read = ReadIconFile(file);
   EXPECT_EQ(read.outcome, IconRead::Outcome::Refused);
   EXPECT_EQ(read.words,
-            "an icon with no 32 × 32 image that can be read (image 1 is a PNG of 2097152 bytes, "
+            "an icon with no image that can be read (image 1 is a PNG of 2097152 bytes, "
             "far too large for 32 × 32 pixels)");
   EXPECT_LT(file.bytesRead, 4096u);
 }
