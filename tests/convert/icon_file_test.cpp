@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,224 @@ TEST(IconFile, AnOversizedPngImageIsRefusedAsTooLarge) {
             "an icon with no image that can be read (image 1 is a PNG of 2097152 bytes, "
             "far too large for 32 × 32 pixels)");
   EXPECT_LT(file.bytesRead, 4096u);
+}
+
+// A hand-made icon of one square image with a palette (1, 4 or 8 bits): the directory, a
+// BITMAPINFOHEADER naming `colours` palette entries, the palette, the rows bottom first and a
+// clear mask.
+std::vector<std::uint8_t> HandMadeIcon(int side, int bits, int colours,
+                                       const std::function<int(int, int)>& index,
+                                       const std::vector<std::uint32_t>& palette) {
+  const auto put = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b[at + static_cast<std::size_t>(i)] = v >> (8 * i) & 0xFF;
+  };
+  const std::size_t rowBytes = static_cast<std::size_t>((side * bits + 31) / 32 * 4);
+  const std::size_t maskRow = static_cast<std::size_t>((side + 31) / 32 * 4);
+  const std::size_t rows = static_cast<std::size_t>(side);
+  const std::size_t image = 40 + 4 * static_cast<std::size_t>(colours) + rows * (rowBytes + maskRow);
+  std::vector<std::uint8_t> b(22 + image, 0);
+  put(b, 2, 1, 2);
+  put(b, 4, 1, 2);
+  b[6] = static_cast<std::uint8_t>(side);
+  b[7] = static_cast<std::uint8_t>(side);
+  put(b, 10, 1, 2);
+  put(b, 12, static_cast<std::uint32_t>(bits), 2);
+  put(b, 14, static_cast<std::uint32_t>(image), 4);
+  put(b, 18, 22, 4);
+  put(b, 22, 40, 4);
+  put(b, 26, static_cast<std::uint32_t>(side), 4);
+  put(b, 30, static_cast<std::uint32_t>(2 * side), 4);
+  put(b, 34, 1, 2);
+  put(b, 36, static_cast<std::uint32_t>(bits), 2);
+  put(b, 54, static_cast<std::uint32_t>(colours), 4);
+  for (std::size_t i = 0; i < palette.size(); ++i) put(b, 62 + 4 * i, palette[i], 4);  // 0x00RRGGBB
+  const std::size_t pixels = 62 + 4 * static_cast<std::size_t>(colours);
+  for (int row = 0; row < side; ++row) {  // bottom row first
+    for (int x = 0; x < side; ++x) {
+      const int value = index(x, side - 1 - row);
+      const std::size_t bit = static_cast<std::size_t>(x * bits);
+      const std::size_t at = pixels + static_cast<std::size_t>(row) * rowBytes + bit / 8;
+      b[at] = static_cast<std::uint8_t>(b[at] | value << (8 - bits - static_cast<int>(bit % 8)));
+    }
+  }
+  return b;
+}
+
+// The first 16 colours of a palette: each screen colour, written out.
+const std::vector<std::uint32_t> ScreenPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+
+void ExpectPicture(const IconPicture& picture, const std::function<int(int, int)>& expected) {
+  int wrong = 0;
+  for (int v = 0; v < 32; ++v) {
+    for (int u = 0; u < 32; ++u) {
+      if (picture.At(u, v) != expected(u, v) && ++wrong <= 5) {
+        ADD_FAILURE() << "pixel (" << u << ", " << v << "): " << int{picture.At(u, v)} << ", not "
+                      << expected(u, v);
+      }
+    }
+  }
+}
+
+// 16 x 16 with its numbers as stored: doubled, the numbers kept even where they are not the
+// palette's (the palette here is all white).
+TEST(IconFile, ASixteenPixelFourBitIconIsDoubledWithItsNumbersKept) {
+  const auto numbers = [](int x, int y) { return (x + 3 * y) % 16; };
+  const std::vector<std::uint8_t> icon =
+      HandMadeIcon(16, 4, 16, numbers, std::vector<std::uint32_t>(16, 0xFFFFFF));
+  const IconRead read = ReadBytes(icon);
+  ASSERT_EQ(read.outcome, IconRead::Outcome::Picture) << read.words;
+  EXPECT_EQ(read.words, "image 1 of 1: 16 × 16, 4 bits, doubled to 32 × 32");
+  EXPECT_FALSE(read.classic);
+  ExpectPicture(read.picture, [&](int u, int v) { return numbers(u / 2, v / 2); });
+}
+
+// An 8-bit image whose header names only 16 palette entries: the rows start right after them.
+TEST(IconFile, AnEightBitIconWithSixteenPaletteEntriesConverts) {
+  const auto index = [](int x, int y) { return (x / 2 + y) % 16; };
+  const IconRead read = ReadBytes(HandMadeIcon(32, 8, 16, index, ScreenPalette));
+  ASSERT_EQ(read.outcome, IconRead::Outcome::Picture) << read.words;
+  EXPECT_EQ(read.words, "image 1 of 1: 32 × 32, 8 bits");
+  ExpectPicture(read.picture, index);
+}
+
+// Of two images equally good (one size, one depth), the first is taken, whatever they show.
+TEST(IconFile, OfEqualImagesTheFirstIsTaken) {
+  if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
+  harness::TempDir work;
+  const fixtures::Picture first = [](int u, int v) { return Many(u, v, 255); };
+  const fixtures::Picture second = [](int u, int v) { return Many(31 - u, v, 255); };
+  fixtures::WriteIcon(work.path() / "two.ico", {{32, first}, {32, second}});
+  ASSERT_EQ(fixtures::Listing(work.path() / "two.ico").find("--bit-depth=4"), std::string::npos);
+  const IconRead read = ReadPath(work.path() / "two.ico");
+  ASSERT_EQ(read.outcome, IconRead::Outcome::Picture) << read.words;
+  EXPECT_EQ(read.words, "image 1 of 2: 32 × 32, 24 bits");
+  ExpectPicture(read.picture, [](int u, int v) { return Pattern(u, v); });
+
+  // The first 4-bit image stays chosen, before a second one and before deeper ones.
+  const fixtures::Picture sixteen = [](int u, int v) { return Screen(Pattern(u, v)); };
+  const fixtures::Picture mirrored = [](int u, int v) { return Screen(Pattern(31 - u, v)); };
+  fixtures::WriteIcon(work.path() / "alone.ico", {{32, sixteen}});
+  fixtures::WriteIcon(work.path() / "three.ico", {{32, sixteen}, {32, mirrored}, {32, first}});
+  const IconRead three = ReadPath(work.path() / "three.ico");
+  EXPECT_EQ(three.words, "image 1 of 3: 32 × 32, 4 bits");
+  EXPECT_EQ(three.picture.pixels, ReadPath(work.path() / "alone.ico").picture.pixels);
+}
+
+// Alpha 127 is transparent and 128 opaque, in a 32-bit bitmap as in a PNG.
+TEST(IconFile, PngAndThirtyTwoBitImagesAgreeOnAlpha127And128) {
+  if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
+  harness::TempDir work;
+  const fixtures::Picture picture = [](int u, int v) {
+    const std::uint8_t alpha = v < 16 ? (u % 2 == 0 ? 127 : 128) : (u % 3 == 0 ? 0 : 255);
+    return Many(u, v, alpha);
+  };
+  const auto expected = [](int u, int v) {
+    return (v < 16 ? u % 2 == 0 : u % 3 == 0) ? 0 : Pattern(u, v);
+  };
+  for (const bool raw : {false, true}) {
+    SCOPED_TRACE(raw ? "PNG" : "32 bits");
+    const fs::path icon = work.path() / (raw ? "png.ico" : "bmp.ico");
+    fixtures::WriteIcon(icon, {{32, picture, raw}});
+    const IconRead read = ReadPath(icon);
+    ASSERT_EQ(read.outcome, IconRead::Outcome::Picture) << read.words;
+    EXPECT_EQ(read.words, raw ? "image 1 of 1: 32 × 32, PNG" : "image 1 of 1: 32 × 32, 32 bits");
+    ExpectPicture(read.picture, expected);
+  }
+}
+
+// Colours constant over each 2 x 2 block of the 32 x 32 picture, with the top-left 8 x 8 of it
+// transparent: at any size, the source pixel (u, v) of a side x side image lies under
+// picture pixel (32u / side, 32v / side).
+int Blocks(int x, int y) {
+  return (x / 2 + 3 * (y / 2)) % 16;
+}
+int BlocksExpected(int x, int y) {
+  return Corner(x, y) ? 0 : Blocks(x, y);
+}
+
+struct SizeCase {
+  const char* name;
+  int side;
+  bool raw;
+  const char* words;
+};
+
+class IconSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(IconSizeTest, TheNearestSizeIsBroughtTo32By32) {
+  if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
+  const SizeCase& c = GetParam();
+  harness::TempDir work;
+  const fs::path icon = work.path() / "sized.ico";
+  const int side = c.side;
+  fixtures::WriteIcon(icon, {{side,
+                              [side](int u, int v) {
+                                const int x = u * 32 / side;
+                                const int y = v * 32 / side;
+                                return Jittered(Blocks(x, y), u % 3, v % 3, (u + v) % 3,
+                                                Corner(x, y) ? 0 : 255);
+                              },
+                              c.raw}});
+  fixtures::KeepAsSeed(icon, c.name);
+  const IconRead read = ReadPath(icon);
+  ASSERT_EQ(read.outcome, IconRead::Outcome::Picture) << read.words;
+  EXPECT_EQ(read.words, c.words);
+  ExpectPicture(read.picture, BlocksExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, IconSizeTest,
+    ::testing::Values(
+        SizeCase{"SixteenOnly", 16, false, "image 1 of 1: 16 × 16, 8 bits, doubled to 32 × 32"},
+        SizeCase{"FortyEightOnly", 48, false,
+                 "image 1 of 1: 48 × 48, 8 bits, reduced to 32 × 32 by averaging"},
+        SizeCase{"SixtyFourPng", 64, true,
+                 "image 1 of 1: 64 × 64, PNG, reduced to 32 × 32, each 2 × 2 block averaged"},
+        SizeCase{"PngOnly256", 256, true,
+                 "image 1 of 1: 256 × 256, PNG, reduced to 32 × 32, each 8 × 8 block averaged"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Averaging: black and white make the common palettes' grey (dark grey); a block at least half
+// opaque shows the mean of its opaque part, one less than half opaque is transparent.
+TEST(IconFile, AReducedBlockIsTheMeanOfItsOpaquePart) {
+  if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
+  harness::TempDir work;
+  const fs::path icon = work.path() / "mixed.ico";
+  // Per 2 x 2 block, by column of the reduced picture: 0 black and white, 1 two clear and two
+  // light red, 2 three clear and one white, 3 all green.
+  fixtures::WriteIcon(icon, {{64,
+                              [](int u, int v) {
+                                const int inBlock = u % 2 + 2 * (v % 2);
+                                switch (u / 2 % 4) {
+                                  case 0: return Screen(inBlock % 3 == 0 ? 0 : 15);
+                                  case 1: return Screen(12, inBlock < 2 ? 0 : 255);
+                                  case 2: return Screen(15, inBlock == 3 ? 255 : 0);
+                                  default: return Screen(2);
+                                }
+                              },
+                              true}});
+  const IconRead read = ReadPath(icon);
+  ASSERT_EQ(read.outcome, IconRead::Outcome::Picture) << read.words;
+  ExpectPicture(read.picture, [](int u, int) {
+    constexpr int byColumn[4] = {8, 12, 0, 2};
+    return byColumn[u % 4];
+  });
+}
+
+// Without a 32 x 32 image the nearest size is taken; of 16 and 48, equally near, the larger.
+TEST(IconFile, TheNearestSizeWinsAndOfTwoEquallyNearTheLarger) {
+  if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
+  harness::TempDir work;
+  const fixtures::Picture sixteen = [](int u, int v) { return Screen(Pattern(u, v)); };
+  fixtures::WriteIcon(work.path() / "a.ico",
+                      {{16, sixteen}, {64, fixtures::Other}, {24, fixtures::Other}});
+  EXPECT_EQ(ReadPath(work.path() / "a.ico").words,
+            "image 3 of 3: 24 × 24, 4 bits, enlarged to 32 × 32 pixel for pixel");
+  fixtures::WriteIcon(work.path() / "b.ico", {{16, fixtures::Other}, {48, fixtures::Other}});
+  EXPECT_EQ(ReadPath(work.path() / "b.ico").words,
+            "image 2 of 2: 48 × 48, 4 bits, reduced to 32 × 32 by averaging");
 }
 
 }  // namespace

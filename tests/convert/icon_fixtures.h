@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "formats/bitmap_file.h"
 #include "harness/harness.h"
 
 namespace fixtures {
@@ -38,10 +37,19 @@ inline bool ToolsPresent() {
          std::system((Tool("convert") + " -version >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The 16 colours as the saved bitmap's colour table writes them, red, green, blue: written out
+// here, not taken from the code under test.
+inline constexpr std::array<std::array<std::uint8_t, 3>, 16> BitmapColours{{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x00, 0x00, 0xFF}, {0x00, 0xFF, 0x00}, {0x00, 0xFF, 0xFF},
+    {0xFF, 0x00, 0x00}, {0xFF, 0x00, 0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF},
+}};
+
 // The screen colour number as an opaque pixel of the bitmap's own colours.
 inline Rgba Screen(int colour, std::uint8_t alpha = 255) {
-  const auto& c = ScreenColourTable[static_cast<std::size_t>(colour & 15)];
-  return {c.red, c.green, c.blue, alpha};
+  const auto& c = BitmapColours[static_cast<std::size_t>(colour & 15)];
+  return {c[0], c[1], c[2], alpha};
 }
 
 // Moves each channel up to three steps away from the screen colour, towards the middle: still
