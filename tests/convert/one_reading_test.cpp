@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ struct Kind {
   std::function<void(const fs::path&)> make;  // writes the icon file
   const char* refusal;                        // what the converter says without --lenient
 };
+
+void PrintTo(const Kind& kind, std::ostream* out) {
+  *out << kind.name;
+}
 
 void Icon(const fs::path& file, std::vector<fixtures::Image> images) {
   fixtures::WriteIcon(file, images);
