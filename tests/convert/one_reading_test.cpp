@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/command.h"
 #include "convert/icon_conversion.h"
 #include "convert/icon_fixtures.h"
 #include "export/bitmap_writer.h"
@@ -204,5 +205,22 @@ TEST_P(OneReadingTest, TheWindowTheGalleryAndTheConverterShowTheSamePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OneReadingTest, ::testing::ValuesIn(Kinds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The converter no longer refuses an icon without a 32 x 32 image; --verbose says which image it
+// took and how it brought it to 32 x 32.
+TEST(OneReading, TheConverterSaysWhichImageItTookAndHowItWasScaled) {
+  if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
+  harness::TempDir work;
+  const fs::path icon = work.path() / "small.ico";
+  Icon(icon, {{16, Sixteen}});
+  const command::Result result =
+      command::Run("--verbose --out '" + (work.path() / "out").string() + "' '" + icon.string() +
+                   "'");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("small.ico: image 1 of 1: 16 × 16, 4 bits, doubled to 32 × 32\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(fs::exists(work.path() / "out" / "x_SMALL.bmp"));
+}
 
 }  // namespace
