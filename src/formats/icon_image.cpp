@@ -37,8 +37,7 @@ std::size_t RowBytes(int bits, int side) {
   return static_cast<std::size_t>((side * bits + 31) / 32 * 4);
 }
 
-bool Transparent(std::span<const std::uint8_t> mask, std::size_t maskRow, int column,
-                 int fileRow) {
+bool Transparent(std::span<const std::uint8_t> mask, std::size_t maskRow, int column, int fileRow) {
   if (mask.empty()) return false;
   const std::uint8_t byte =
       mask[static_cast<std::size_t>(fileRow) * maskRow + static_cast<std::size_t>(column / 8)];
@@ -49,8 +48,7 @@ SourcePixel Opaque(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   return {red, green, blue, true, -1};
 }
 
-std::optional<SourceImage> DecodeBitmap(std::span<const std::uint8_t> image,
-                                        const ImageEntry& e) {
+std::optional<SourceImage> DecodeBitmap(std::span<const std::uint8_t> image, const ImageEntry& e) {
   const std::size_t side = static_cast<std::size_t>(e.side);
   const std::size_t rowBytes = RowBytes(e.bits, e.side);
   const std::size_t maskRow = RowBytes(1, e.side);
@@ -98,8 +96,8 @@ std::optional<SourceImage> DecodeBitmap(std::span<const std::uint8_t> image,
   return decoded;
 }
 
-std::optional<SourceImage> DecodePngImage(std::span<const std::uint8_t> image,
-                                          const ImageEntry& e, std::string& why) {
+std::optional<SourceImage> DecodePngImage(std::span<const std::uint8_t> image, const ImageEntry& e,
+                                          std::string& why) {
   const std::size_t count = static_cast<std::size_t>(e.side) * static_cast<std::size_t>(e.side);
   std::vector<std::uint8_t> rgba(4 * count);
   std::string found;
@@ -120,8 +118,8 @@ std::optional<SourceImage> DecodePngImage(std::span<const std::uint8_t> image,
 }  // namespace
 
 std::optional<ImageEntry> ExamineImage(ByteSource& file, std::size_t index, int side,
-                                       std::uint64_t offset, std::uint64_t length,
-                                       std::string& why, bool& readFailed, bool& cutShort) {
+                                       std::uint64_t offset, std::uint64_t length, std::string& why,
+                                       bool& readFailed, bool& cutShort) {
   const std::uint64_t size = file.Size();
   const std::string image = "image " + std::to_string(index + 1);
   std::array<std::uint8_t, 40> head{};
@@ -199,8 +197,8 @@ std::optional<ImageEntry> ExamineImage(ByteSource& file, std::size_t index, int 
   return e;
 }
 
-std::optional<SourceImage> DecodeImage(std::span<const std::uint8_t> bytes,
-                                       const ImageEntry& entry, std::string& why) {
+std::optional<SourceImage> DecodeImage(std::span<const std::uint8_t> bytes, const ImageEntry& entry,
+                                       std::string& why) {
   if (bytes.size() != entry.length) {
     why = "image " + std::to_string(entry.index + 1) + " is cut short";
     return std::nullopt;

@@ -40,8 +40,8 @@ struct ImageEntry {
 // decode, or why it cannot be used. readFailed is set when the file could not be read, and
 // cutShort when the image needs more bytes than the file has left.
 std::optional<ImageEntry> ExamineImage(ByteSource& file, std::size_t index, int side,
-                                       std::uint64_t offset, std::uint64_t length,
-                                       std::string& why, bool& readFailed, bool& cutShort);
+                                       std::uint64_t offset, std::uint64_t length, std::string& why,
+                                       bool& readFailed, bool& cutShort);
 
 struct SourcePixel {
   std::uint8_t red = 0, green = 0, blue = 0;
@@ -63,8 +63,8 @@ struct SourceImage {
 // The pixels of an image from its entry.length bytes. A 4-bit image keeps its numbers and shows
 // every pixel, as the program shows its own icons; at the other depths a pixel that the mask or
 // an alpha below 128 makes transparent is not opaque.
-std::optional<SourceImage> DecodeImage(std::span<const std::uint8_t> bytes,
-                                       const ImageEntry& entry, std::string& why);
+std::optional<SourceImage> DecodeImage(std::span<const std::uint8_t> bytes, const ImageEntry& entry,
+                                       std::string& why);
 
 // A bitmap image's own first 16 palette entries (those it has; the rest black).
 IconPalette OwnPalette(std::span<const std::uint8_t> bytes, const ImageEntry& entry);

@@ -305,7 +305,8 @@ std::vector<std::uint8_t> HandMadeIcon(int side, int bits, int colours,
   const std::size_t rowBytes = static_cast<std::size_t>((side * bits + 31) / 32 * 4);
   const std::size_t maskRow = static_cast<std::size_t>((side + 31) / 32 * 4);
   const std::size_t rows = static_cast<std::size_t>(side);
-  const std::size_t image = 40 + 4 * static_cast<std::size_t>(colours) + rows * (rowBytes + maskRow);
+  const std::size_t image =
+      40 + 4 * static_cast<std::size_t>(colours) + rows * (rowBytes + maskRow);
   std::vector<std::uint8_t> b(22 + image, 0);
   put(b, 2, 1, 2);
   put(b, 4, 1, 2);
@@ -482,10 +483,14 @@ TEST(IconFile, AReducedBlockIsTheMeanOfItsOpaquePart) {
                               [](int u, int v) {
                                 const int inBlock = u % 2 + 2 * (v % 2);
                                 switch (u / 2 % 4) {
-                                  case 0: return Screen(inBlock % 3 == 0 ? 0 : 15);
-                                  case 1: return Screen(12, inBlock < 2 ? 0 : 255);
-                                  case 2: return Screen(15, inBlock == 3 ? 255 : 0);
-                                  default: return Screen(2);
+                                  case 0:
+                                    return Screen(inBlock % 3 == 0 ? 0 : 15);
+                                  case 1:
+                                    return Screen(12, inBlock < 2 ? 0 : 255);
+                                  case 2:
+                                    return Screen(15, inBlock == 3 ? 255 : 0);
+                                  default:
+                                    return Screen(2);
                                 }
                               },
                               true}});

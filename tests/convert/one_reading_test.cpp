@@ -104,9 +104,21 @@ const Kind Kinds[] = {
        Icon(f, {{32, [](int u, int v) { return Many(u, v, Alpha(u, v)); }, true}});
      },
      ""},
-    {"SixteenOnly", [](const fs::path& f) { Icon(f, {{16, Scaled(16)}}); }, ""},
-    {"FortyEightOnly", [](const fs::path& f) { Icon(f, {{48, Scaled(48)}}); }, ""},
-    {"PngOnly256", [](const fs::path& f) { Icon(f, {{256, Scaled(256), true}}); }, ""},
+    {"SixteenOnly",
+     [](const fs::path& f) {
+       Icon(f, {{16, Scaled(16)}});
+     },
+     ""},
+    {"FortyEightOnly",
+     [](const fs::path& f) {
+       Icon(f, {{48, Scaled(48)}});
+     },
+     ""},
+    {"PngOnly256",
+     [](const fs::path& f) {
+       Icon(f, {{256, Scaled(256), true}});
+     },
+     ""},
     {"TruncatedMulti",
      [](const fs::path& f) {
        Icon(f, {{16, fixtures::Other}, {32, Sixteen}});
@@ -118,7 +130,8 @@ const Kind Kinds[] = {
 
 // Pixel (x, y) of the 32 x 32 picture in a saved bitmap: the top-left pixel of its 2 x 2 block.
 int BitmapPixel(const std::string& bitmap, int x, int y) {
-  const std::size_t at = 118 + static_cast<std::size_t>(63 - 2 * y) * 32 + static_cast<std::size_t>(x);
+  const std::size_t at =
+      118 + static_cast<std::size_t>(63 - 2 * y) * 32 + static_cast<std::size_t>(x);
   const auto b = static_cast<std::uint8_t>(bitmap[at]);
   return b >> 4;
 }
@@ -213,9 +226,8 @@ TEST(OneReading, TheConverterSaysWhichImageItTookAndHowItWasScaled) {
   harness::TempDir work;
   const fs::path icon = work.path() / "small.ico";
   Icon(icon, {{16, Sixteen}});
-  const command::Result result =
-      command::Run("--verbose --out '" + (work.path() / "out").string() + "' '" + icon.string() +
-                   "'");
+  const command::Result result = command::Run("--verbose --out '" + (work.path() / "out").string() +
+                                              "' '" + icon.string() + "'");
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("small.ico: image 1 of 1: 16 × 16, 4 bits, doubled to 32 × 32\n"),
             std::string::npos)

@@ -50,10 +50,9 @@ TEST(NearestColour, TheScreensOwnColoursMapToTheirOwnNumbers) {
 // Windows numbers its 16 colours in another order, with 0x80 halves and a silver.
 TEST(NearestColour, TheCommonWindowsPaletteFindsItsPartners) {
   constexpr Named table[16] = {
-      {0x000000, 0},  {0x800000, 4},  {0x008000, 2},  {0x808000, 6},
-      {0x000080, 1},  {0x800080, 5},  {0x008080, 3},  {0xC0C0C0, 7},
-      {0x808080, 8},  {0xFF0000, 12}, {0x00FF00, 10}, {0xFFFF00, 14},
-      {0x0000FF, 9},  {0xFF00FF, 13}, {0x00FFFF, 11}, {0xFFFFFF, 15},
+      {0x000000, 0}, {0x800000, 4},  {0x008000, 2},  {0x808000, 6},  {0x000080, 1},  {0x800080, 5},
+      {0x008080, 3}, {0xC0C0C0, 7},  {0x808080, 8},  {0xFF0000, 12}, {0x00FF00, 10}, {0xFFFF00, 14},
+      {0x0000FF, 9}, {0xFF00FF, 13}, {0x00FFFF, 11}, {0xFFFFFF, 15},
   };
   ExpectAll(table);
 }
