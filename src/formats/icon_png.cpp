@@ -3,15 +3,9 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
-
-std::uint32_t Big32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) << 24 | static_cast<std::uint32_t>(b[at + 1]) << 16 |
-         static_cast<std::uint32_t>(b[at + 2]) << 8 | b[at + 3];
-}
 
 // Frees libpng's state however the decoding ends.
 struct PngImage {
@@ -23,17 +17,6 @@ struct PngImage {
 };
 
 }  // namespace
-
-bool PngSize(std::span<const std::uint8_t> png, std::uint32_t& width, std::uint32_t& height) {
-  // Signature, then the IHDR chunk: length, "IHDR", width, height.
-  if (png.size() < 24 || !std::equal(PngSignature.begin(), PngSignature.end(), png.begin())) {
-    return false;
-  }
-  if (!std::equal(png.begin() + 12, png.begin() + 16, "IHDR")) return false;
-  width = Big32(png, 16);
-  height = Big32(png, 20);
-  return true;
-}
 
 bool DecodePng(std::span<const std::uint8_t> png, int side, std::span<std::uint8_t> rgba,
                std::string& why) {
