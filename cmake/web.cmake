@@ -33,7 +33,7 @@ korvantis_web_layer(korvantis_web GLOBS src/platform/web/*.cpp DEPS korvantis_pl
 korvantis_web_layer(korvantis_toolkit GLOBS src/toolkit/*.cpp DEPS korvantis_platform)
 # The formats: the icon-file reader the window and the gallery use, and the writers' encoders.
 file(GLOB web_formats CONFIGURE_DEPENDS src/formats/*.cpp)
-list(FILTER web_formats EXCLUDE REGEX "/icon_png\\.cpp$")
+list(FILTER web_formats EXCLUDE REGEX "/(icon_png|picture_png)\\.cpp$")
 korvantis_web_layer(korvantis_formats
   GLOBS ${web_formats} src/formats/web/icon_png_absent.cpp DEPS korvantis_platform)
 korvantis_web_layer(korvantis_icons GLOBS src/icons/*.cpp DEPS korvantis_toolkit korvantis_formats)
