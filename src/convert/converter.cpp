@@ -74,6 +74,13 @@ std::string ByContentNote(InputKind kind) {
   return "an icon, though its name does not end in .ico";
 }
 
+std::string Capitals(std::string name) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
 // The picture of a file is no more public than the file: the outputs' group and others get
 // nothing (before the umask) where the input grants them no reading.
 mode_t OutputMode(mode_t input) {
@@ -120,8 +127,11 @@ PlannedIcon NamePlanner::Plan(const fs::path& input) {
     return planned;
   }
   planned.dosName = listed->second;
+  // The outputs of an icon are named after its DOS name, an alias of a long name among others.
+  const bool alias = planned.dosName != Capitals(path.filename().string());
   if (EndsInIco(planned.dosName)) {
     planned.baseName = planned.dosName.substr(0, planned.dosName.size() - 4);
+    planned.alias = alias;
   } else if (const auto kind = SavedPictureKind(path.filename())) {
     planned.kind = *kind;
     planned.baseName = SavedPictureBaseName(path.filename());
@@ -134,6 +144,7 @@ PlannedIcon NamePlanner::Plan(const fs::path& input) {
     // outputs are named like those of NAME.ICO.
     planned.byContent = true;
     planned.baseName = planned.dosName.substr(0, planned.dosName.find('.'));
+    planned.alias = alias;
   }
   const auto [owner, taken] = owners_.try_emplace(planned.baseName, input);
   if (!taken) {
@@ -191,6 +202,7 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
 
   const std::string& baseName = icon.baseName;
   const mode_t mode = OutputMode(info.st_mode);
+  const std::string inputName = icon.input.filename().string();
   const auto write = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
     if (!result.error.empty()) return;
     // A file read back is never written over, whatever it would be turned into.
@@ -199,9 +211,15 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
       result.note += name + " is the file read: left as it is";
       return;
     }
+    // An alias can name another icon than in an earlier run, when the folder's names changed.
+    const std::string before = out.WrittenFor(name);
+    if (!before.empty() && before != inputName) {
+      result.replaced.push_back(name + ", written for " + ShownName(before) + " by an earlier run");
+    }
     const std::string why = out.Write(name, bytes, mode);
     if (why.empty()) {
       ++result.filesWritten;
+      out.Remember(name, icon.alias ? inputName : std::string(), mode);
     } else {
       result.error = "cannot write " + name + ": " + why;
     }

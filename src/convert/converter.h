@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "convert/convert_options.h"
 #include "convert/input_kind.h"
@@ -18,6 +19,9 @@ struct ConvertResult {
   std::string error;    // empty on success
   std::string chosen;   // which image of the file was taken
   int filesWritten = 0;
+  // Alias outputs replaced that an earlier run wrote for another input: "x_MYFAVO~1.bmp,
+  // written for My Favourite Idea.ico by an earlier run".
+  std::vector<std::string> replaced;
 };
 
 // An input with the name the program would give it, decided before anything is converted, so
@@ -31,7 +35,8 @@ struct PlannedIcon {
   bool byContent = false;  // named neither .ico, .64p nor .bmp: taken for what its bytes hold
   std::string error;       // why it is not converted at all; empty when it is
   InputKind kind = InputKind::Icon;  // by its name; by its first bytes when byContent
-  bool inFolder = false;             // found inside a folder: a link in its place is not followed
+  bool alias = false;     // the DOS name is an alias (MYFAVO~1.ICO), which depends on the folder
+  bool inFolder = false;  // found inside a folder: a link in its place is not followed
 };
 
 class NamePlanner {

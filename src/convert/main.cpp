@@ -170,6 +170,9 @@ int main(int argc, char** argv) {
     if (!result.warning.empty() && !quiet) {
       std::cerr << Me << "warning: " << name << ": " << result.warning << "\n";
     }
+    for (const std::string& replaced : result.replaced) {
+      if (!quiet) std::cerr << Me << "warning: " << name << ": replaces " << replaced << "\n";
+    }
     if (!result.error.empty()) {
       std::cerr << Me << name << ": " << result.error << "\n";
       ++failures;
@@ -181,8 +184,14 @@ int main(int argc, char** argv) {
     ++icons;
     if (verbose) std::cout << name << ": " << result.chosen << "\n";
   }
-  // One sync for every file written, finished ones kept after a stop too.
-  if (const std::string why = out.Sync(); !why.empty()) {
+  if (const std::string why = out.SaveRecord(); !why.empty() && !quiet) {
+    std::cerr << Me << "warning: cannot keep the record of alias names in " << ShownName(outDir)
+              << ": " << why << "\n";
+  }
+  // Every file written made durable, finished ones kept after a stop too; nothing else. The
+  // disk takes many flushes at once, so more threads than workers shorten the wait.
+  constexpr int FlushThreads = 16;
+  if (const std::string why = out.Sync(FlushThreads); !why.empty()) {
     std::cerr << Me << "cannot sync " << ShownName(outDir) << ": " << why << "\n";
     ++failures;
   }

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "convert/file_source.h"
+#include "convert/flush_files.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int& error) {
   return true;
 }
 
+// The disk starts on the file now, while the run goes on, so the wait at the end is short.
+void StartWriteBack(int fd) {
+  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: Sync makes sure either way
+}
+
 }  // namespace
 
 OutputFolder::OutputFolder(const std::filesystem::path& folder) {
@@ -39,6 +45,7 @@ OutputFolder::OutputFolder(const std::filesystem::path& folder) {
     failure_ = errno == ENOTDIR ? "not a folder" : ErrorWords(errno);
     return;
   }
+  record_ = std::make_unique<AliasRecord>(fd_);
   // One look at what is there, so each file knows whether it replaces one.
   const int listing = dup(fd_);
   DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
@@ -57,12 +64,15 @@ OutputFolder::~OutputFolder() {
 std::string OutputFolder::Write(const std::string& name, std::span<const std::uint8_t> bytes,
                                 unsigned mode) const {
   if (fd_ < 0) return failure_;
-  if (!existing_.contains(name)) {
-    bool unsupported = false;
-    std::string why = WriteUnnamed(name, bytes, mode, unsupported);
-    if (!unsupported) return why;
+  // A name already taken is replaced by a rename; so is one the unnamed way cannot write.
+  bool unsupported = existing_.contains(name);
+  std::string why = unsupported ? std::string() : WriteUnnamed(name, bytes, mode, unsupported);
+  if (unsupported) why = WriteAndRename(name, bytes, mode);
+  if (why.empty()) {
+    const std::scoped_lock hold(writtenLock_);
+    written_.push_back(name);
   }
-  return WriteAndRename(name, bytes, mode);
+  return why;
 }
 
 // Unnamed until complete: an interrupted write leaves nothing behind. Only for names not yet
@@ -79,6 +89,7 @@ std::string OutputFolder::WriteUnnamed(const std::string& name, std::span<const 
     close(fd);
     return ErrorWords(error);
   }
+  StartWriteBack(fd);
   char self[64];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
   const int linked = linkat(AT_FDCWD, self, fd_, name.c_str(), AT_SYMLINK_FOLLOW);
@@ -98,6 +109,7 @@ std::string OutputFolder::WriteAndRename(const std::string& name,
   if (fd < 0) return ErrorWords(errno);
   int error = 0;
   bool written = WriteAll(fd, bytes, error);
+  if (written) StartWriteBack(fd);
   if (close(fd) != 0 && written) {
     error = errno;
     written = false;
@@ -114,8 +126,29 @@ bool OutputFolder::Holds(const std::string& name, const struct stat& file) const
          there.st_dev == file.st_dev && there.st_ino == file.st_ino;
 }
 
-std::string OutputFolder::Sync() const {
+std::string OutputFolder::Sync(int threads) const {
   if (fd_ < 0) return failure_;
-  if (syncfs(fd_) != 0) return ErrorWords(errno);
-  return {};
+  std::vector<std::string> names;
+  {
+    const std::scoped_lock hold(writtenLock_);
+    names = written_;
+  }
+  return FlushFiles(fd_, names, threads);
+}
+
+std::string OutputFolder::WrittenFor(const std::string& name) const {
+  if (fd_ < 0) return {};
+  std::string input = record_->WrittenFor(name);
+  struct stat there {};
+  if (!input.empty() && fstatat(fd_, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) return {};
+  return input;
+}
+
+void OutputFolder::Remember(const std::string& name, const std::string& input,
+                            unsigned mode) const {
+  if (fd_ >= 0) record_->Remember(name, input, mode);
+}
+
+std::string OutputFolder::SaveRecord() const {
+  return fd_ < 0 ? std::string() : record_->Save();
 }

@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The folder the converter writes into, held open. Each file appears whole or not at all: a new
 // name gets an unnamed file linked in once it is complete, an existing one is replaced by a
-// rename. Nothing is synced per file; one Sync at the end makes them all durable.
+// rename. Each file's write-back to the disk starts as it is linked in; Sync at the end waits
+// for exactly the files written, so a run never waits for other programs' writes.
 #pragma once
 
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "convert/alias_record.h"
 
 class OutputFolder {
  public:
@@ -29,8 +35,18 @@ class OutputFolder {
                     unsigned mode = 0666) const;
   // Whether name in the folder is that file itself (not a link to it).
   bool Holds(const std::string& name, const struct stat& file) const;
-  // Empty on success, otherwise why the files may not be on the disk.
-  std::string Sync() const;
+  // Syncs every file written and the folder, on up to threads threads. Empty on success,
+  // otherwise why the files may not be on the disk.
+  std::string Sync(int threads = 1) const;
+
+  // The input an alias output that is there now was written for by an earlier run, as the
+  // folder's record of aliases says; empty when it is not known.
+  std::string WrittenFor(const std::string& name) const;
+  // Notes in that record that name was written for input (empty: for no alias); mode as the
+  // file's. Safe from many threads.
+  void Remember(const std::string& name, const std::string& input, unsigned mode) const;
+  // Writes the record back when it changed; empty on success, otherwise why not.
+  std::string SaveRecord() const;
 
  private:
   std::string WriteUnnamed(const std::string& name, std::span<const std::uint8_t> bytes,
@@ -41,4 +57,7 @@ class OutputFolder {
   int fd_ = -1;
   std::string failure_;
   std::set<std::string> existing_;  // the names there when the folder was opened
+  std::unique_ptr<AliasRecord> record_;
+  mutable std::mutex writtenLock_;
+  mutable std::vector<std::string> written_;  // in the order they were linked in
 };

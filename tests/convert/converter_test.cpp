@@ -202,7 +202,9 @@ TEST(ConverterCommand, ConvertsAFolderIntoTheOutputFolder) {
   EXPECT_EQ(RunConverter("--quiet --out out in").output, "");
   EXPECT_EQ(harness::ReadFile(bmp), first);
   EXPECT_EQ(harness::ReadFile(work.path() / "old.bmp"), std::string(2166, 'x'));
-  EXPECT_EQ(harness::DirectoryNames(work.path() / "out").size(), 8u);
+  // The eight files and the record of which icon the alias MYFAVO~1 was written for.
+  EXPECT_EQ(harness::DirectoryNames(work.path() / "out").size(), 9u);
+  EXPECT_TRUE(fs::is_regular_file(work.path() / "out" / ".korvantis-aliases"));
   for (const char* base : {"BOOT", "KAT", "ZON", "MYFAVO~1"}) {
     EXPECT_EQ(fs::file_size(work.path() / "out" / (std::string("x_") + base + ".bmp")), 2166u);
     EXPECT_EQ(fs::file_size(work.path() / "out" / (std::string("x_") + base + ".64P")), 2054u);

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "convert/file_source.h"
+#include "convert/flush_files.h"
 #include "convert/output_folder.h"
 #include "harness/harness.h"
 
@@ -55,6 +59,59 @@ TEST(OutputFolder, ARenameThatFailsLeavesNoTemporaryFile) {
   const OutputFolder out(work.path());
   EXPECT_EQ(out.Write("x_SUN.bmp", std::vector<std::uint8_t>(2166, 0x11)), "a folder has its name");
   EXPECT_EQ(harness::DirectoryNames(work.path()), std::vector<std::string>{"x_SUN.bmp"});
+}
+
+// The names that appear in a folder while fn runs, in order.
+std::vector<std::string> NamesMadeDuring(const fs::path& folder, const std::function<void()>& fn) {
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+    ADD_FAILURE() << "no inotify";
+    return {};
+  }
+  fn();
+  std::vector<std::string> names;
+  alignas(inotify_event) std::array<char, 4096> events{};
+  for (ssize_t n; (n = read(watch, events.data(), events.size())) > 0;) {
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+      if (event->len > 0) names.emplace_back(event->name);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  close(watch);
+  return names;
+}
+
+// A new name is written unnamed and linked in complete; only a name that is there already is
+// replaced through a temporary file.
+TEST(OutputFolder, EachFileIsWrittenOnceAndANewOneWithNoTemporaryName) {
+  harness::TempDir work;
+  harness::WriteFile(work.path() / "x_OLD.bmp", "old");
+  const OutputFolder out(work.path());
+  const std::vector<std::uint8_t> bytes(2166, 0x22);
+  const auto names = NamesMadeDuring(work.path(), [&] {
+    EXPECT_EQ(out.Write("x_NEW.bmp", bytes), "");
+    EXPECT_EQ(out.Write("x_OLD.bmp", bytes), "");
+  });
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0], "x_NEW.bmp");
+  EXPECT_TRUE(names[1].starts_with(".x_OLD.bmp.part-")) << names[1];
+  EXPECT_EQ(names[2], "x_OLD.bmp");
+}
+
+// What took a written file's place since is not what was written: passed over, not an error.
+TEST(FlushFiles, SyncsWhatIsThereAndPassesOverWhatIsNot) {
+  harness::TempDir work;
+  harness::WriteFile(work.path() / "x_SUN.bmp", "bytes");
+  fs::create_symlink("x_SUN.bmp", work.path() / "x_LINK.bmp");
+  ASSERT_EQ(mkfifo((work.path() / "x_PIPE.bmp").c_str(), 0644), 0);
+  fs::create_directories(work.path() / "x_DIR.bmp");
+  const int folder = open(work.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  const std::vector<std::string> names{"x_SUN.bmp", "x_GONE.bmp", "x_LINK.bmp", "x_PIPE.bmp",
+                                       "x_DIR.bmp"};
+  for (const int threads : {1, 4}) EXPECT_EQ(FlushFiles(folder, names, threads), "") << threads;
+  close(folder);
 }
 
 struct Shrunk {
