@@ -4,12 +4,13 @@
 # "Open with"): after the prompt, the first ON shows CAT exactly as LOAD would show it, and
 # BMP saves the bytes LOAD's road saves. An icon dropped on the window (the X drag-and-drop
 # messages a file manager sends) while the console is off does nothing; dropped on the
-# switched-on console it is loaded the same way, and saved into the start folder, not its own.
+# switched-on console it is loaded the same way, and saved into the start folder, not its own;
+# of two dropped at once only the first is loaded.
 # The display area is compared pixel for pixel with the one LOAD leaves.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
-# Drops one file on a window as a file manager does: it owns the drag-and-drop selection,
+# Drops files on a window as a file manager does: it owns the drag-and-drop selection,
 # announces a text/uri-list, moves over the window, drops, hands the list over when asked and
 # waits until the window says it has finished.
 cat >"$E2E_TMP/xdnd_drop.c" <<'C'
@@ -58,15 +59,14 @@ static int next_event(XEvent* event) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    fprintf(stderr, "usage: xdnd_drop WINDOW ROOT_X ROOT_Y URI\n");
+  if (argc < 5) {
+    fprintf(stderr, "usage: xdnd_drop WINDOW ROOT_X ROOT_Y URI...\n");
     return 2;
   }
   display = XOpenDisplay(NULL);
   if (display == NULL) return 1;
   target = (Window)strtoul(argv[1], NULL, 0);
   const long x = atol(argv[2]), y = atol(argv[3]);
-  const char* uri = argv[4];
   source = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   const Atom uriList = atom("text/uri-list");
   XSetSelectionOwner(display, atom("XdndSelection"), source, CurrentTime);
@@ -84,8 +84,11 @@ int main(int argc, char** argv) {
       dropped = 1;
     } else if (event.type == SelectionRequest) {
       XSelectionRequestEvent* request = &event.xselectionrequest;
-      char list[4096];
-      snprintf(list, sizeof list, "%s\r\n", uri);
+      char list[8192] = "";
+      for (int i = 4; i < argc; ++i) {
+        strncat(list, argv[i], sizeof list - strlen(list) - 3);
+        strcat(list, "\r\n");
+      }
       XChangeProperty(display, request->requestor, request->property, request->target, 8,
                       PropModeReplace, (const unsigned char*)list, (int)strlen(list));
       XEvent reply;
@@ -117,7 +120,7 @@ start="$E2E_TMP/start"
 drops="$E2E_TMP/drops"
 mkdir -p "$icons" "$start" "$drops" "$E2E_TMP/reference"
 cp "$KORVANTIS_SOURCE_DIR/samples/CAT.ICO" "$icons/"
-cp "$KORVANTIS_SOURCE_DIR/samples/CAT.ICO" "$drops/"
+cp "$KORVANTIS_SOURCE_DIR/samples/CAT.ICO" "$KORVANTIS_SOURCE_DIR/samples/HOUSE.ICO" "$drops/"
 echo "not an icon" >"$drops/notes.txt"
 # What BMP writes for CAT.ICO: the converter runs the program's own encoder.
 "$convert_bin" --quiet --format bmp --out "$E2E_TMP/reference" "$icons/CAT.ICO"
@@ -217,10 +220,11 @@ cmp -s "$icons/x_CAT.bmp" "$reference" || e2e_fail "x_CAT.bmp after Open with is
 echo "Open with: CAT shown at the first ON, x_CAT.bmp as through LOAD"
 
 # ---- A drop ----------------------------------------------------------------------------------
-drop() { # FILE
-  local rx ry
+drop() { # FILE...
+  local rx ry uris=()
   read -r rx ry < <(e2e_root_xy 250 190)
-  "$E2E_TMP/xdnd_drop" "$E2E_WIN" "$rx" "$ry" "file://$1" || e2e_fail "the drop of $1 failed"
+  for file in "$@"; do uris+=("file://$file"); done
+  "$E2E_TMP/xdnd_drop" "$E2E_WIN" "$rx" "$ry" "${uris[@]}" || e2e_fail "the drop of $* failed"
 }
 e2e_start "$start"
 e2e_wait_window 30
@@ -242,13 +246,17 @@ sleep 2
 display_area "$E2E_TMP/now.rgb"
 cmp -s "$E2E_TMP/now.rgb" "$E2E_TMP/on.rgb" || e2e_fail "a dropped notes.txt did something"
 e2e_move 365 73
-drop "$drops/CAT.ICO"
+# Of two icons dropped at once the first is loaded, and only it.
+drop "$drops/CAT.ICO" "$drops/HOUSE.ICO"
 expect_display "$E2E_TMP/loaded.rgb" 30 "a dropped CAT.ICO was not shown as LOAD shows it"
+sleep 4
+display_area "$E2E_TMP/now.rgb"
+cmp -s "$E2E_TMP/now.rgb" "$E2E_TMP/loaded.rgb" || e2e_fail "the second icon of the drop was loaded too"
 e2e_screenshot "$(e2e_artifact dropped.png)"
 cwd=$(readlink "/proc/$E2E_PID/cwd")
 [ "$cwd" = "$(cd "$drops" && pwd -P)" ] || e2e_fail "after the drop the program is in $cwd"
 save_bitmap_and_close
 cmp -s "$start/x_CAT.bmp" "$reference" || e2e_fail "x_CAT.bmp after the drop is not LOAD's"
 [ ! -e "$drops/x_CAT.bmp" ] || e2e_fail "the drop's folder got the saved file"
-echo "drop: ignored while off and for notes.txt; CAT shown, saved into the start folder"
+echo "drop: ignored while off and for notes.txt; of CAT and HOUSE, CAT shown, saved into the start folder"
 echo "open_with_test: ok"

@@ -407,13 +407,22 @@ void SdlHost::Handle(const SDL_Event& event) {
       if (down) pointer_.pressedSince |= bit;
       break;
     }
+    case SDL_DROPBEGIN:
+    case SDL_DROPCOMPLETE:
+      fileOfThisDrop_ = false;
+      break;
     case SDL_DROPFILE: {
-      // SDL hands over the name; of several files dropped at once the first counts.
+      // SDL hands over the name. Of several files dropped at once only the first counts, even
+      // when the program took it before the others came.
       std::unique_ptr<char, decltype(&SDL_free)> file(event.drop.file, SDL_free);
-      if (file != nullptr && event.drop.windowID == windowId_ && windowId_ != 0 && !dropped_)
-        dropped_ = std::string(file.get());
+      const bool ours = event.drop.windowID == windowId_ && windowId_ != 0;
+      if (file != nullptr && ours && !fileOfThisDrop_) dropped_ = std::string(file.get());
+      fileOfThisDrop_ = true;
       break;
     }
+    case SDL_DROPTEXT:
+      SDL_free(event.drop.file);
+      break;
     default:
       break;
   }

@@ -99,7 +99,8 @@ class SdlHost final : public Host {
   IdleBackoff backoff_;
   std::optional<int> closeRequest_;
   std::optional<std::string> dropped_;
-  bool shownOnce_ = false;  // a window was open: a stop can be told in a message box
+  bool fileOfThisDrop_ = false;  // the drop under way has brought its file already
+  bool shownOnce_ = false;       // a window was open: a stop can be told in a message box
 
   struct sigaction oldInt_ {};
   struct sigaction oldTerm_ {};
