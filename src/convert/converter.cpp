@@ -148,7 +148,7 @@ PlannedIcon NamePlanner::Plan(const fs::path& input) {
   }
   const auto [owner, taken] = owners_.try_emplace(planned.baseName, input);
   if (!taken) {
-    planned.error = "would overwrite x_" + planned.baseName + " written for " +
+    planned.error = "would overwrite " + ShownName("x_" + planned.baseName) + " written for " +
                     ShownName(owner->second.string());
   }
   return planned;
@@ -208,20 +208,21 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
     // A file read back is never written over, whatever it would be turned into.
     if (out.Holds(name, info)) {
       if (!result.note.empty()) result.note += "; ";
-      result.note += name + " is the file read: left as it is";
+      result.note += ShownName(name) + " is the file read: left as it is";
       return;
     }
     // An alias can name another icon than in an earlier run, when the folder's names changed.
     const std::string before = out.WrittenFor(name);
     if (!before.empty() && before != inputName) {
-      result.replaced.push_back(name + ", written for " + ShownName(before) + " by an earlier run");
+      result.replaced.push_back(ShownName(name) + ", written for " + ShownName(before) +
+                                " by an earlier run");
     }
     const std::string why = out.Write(name, bytes, mode);
     if (why.empty()) {
       ++result.filesWritten;
       out.Remember(name, icon.alias ? inputName : std::string(), mode);
     } else {
-      result.error = "cannot write " + name + ": " + why;
+      result.error = "cannot write " + ShownName(name) + ": " + why;
     }
   };
   if (options.writeBitmap) write("x_" + baseName + ".bmp", converted.bitmap);

@@ -101,6 +101,24 @@ TEST(ShownNames, EveryMessageOfTheConverterQuotesThem) {
   EXPECT_TRUE(Contains(usage.output, "--format: x\\033[2J not in")) << usage.output;
 }
 
+// A picture read back names its outputs after its own name, which may hold anything.
+TEST(ShownNames, OutputsNamedAfterAPictureReadBackAreQuotedToo) {
+  harness::TempDir work;
+  const auto first = command::Run(std::string("--format 64p --out made ") + KORVANTIS_SOURCE_DIR +
+                                  "/samples/SUN.ICO");
+  ASSERT_EQ(first.status, 0) << first.output;
+  fs::create_directories(work.path() / "in");
+  fs::copy_file(work.path() / "made" / "x_SUN.64P", work.path() / "in" / "x_\x1b]0;sun.64P");
+  fs::create_directories(work.path() / "out" / "x_\x1b]0;sun.bmp");
+  const auto result = command::RunShell("\"$KC\" --format bmp --out out in/* 2>&1");
+  EXPECT_EQ(result.status, 1) << result.output;
+  EXPECT_TRUE(OnlyLineEnds(result.output)) << result.output;
+  EXPECT_TRUE(Contains(result.output,
+                       "cannot write 'x_'$'\\033'']0;sun.bmp': a folder has its "
+                       "name\n"))
+      << result.output;
+}
+
 TEST(ShownNames, AnOutputFolderIsQuotedToo) {
   harness::TempDir work;
   harness::WriteFile(work.path() / "file\x1b", "x");
