@@ -25,7 +25,7 @@ test:
 	@$(MAKE) --no-print-directory web-build
 	@CC=clang CXX=clang++ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_INSTALL_PREFIX=/usr -DKORVANTIS_TESTS=ON -DKORVANTIS_SANITIZE=ON \
-	  -DKORVANTIS_WERROR=ON >/dev/null
+	  -DKORVANTIS_WERROR=ON -DKORVANTIS_RELEASE_DIR=$(CURDIR)/build-gcc >/dev/null
 	@cmake --build build-test -j $(JOBS)
 	@# The optimised build with g++ too, warnings as errors, so neither compiler's warnings creep in.
 	@CC=gcc CXX=g++ cmake -S . -B build-gcc -DCMAKE_BUILD_TYPE=Release -DKORVANTIS_WERROR=ON \
@@ -33,10 +33,12 @@ test:
 	@cmake --build build-gcc -j $(JOBS)
 	@cd build-test && ctest --output-on-failure -j $(JOBS)
 
-# build/korvantis_VERSION_ARCH.deb, from the same optimised build (CPack strips the programs).
-package: build
-	@scripts/bootstrap package
-	@cmake --build build -j $(JOBS) --target package
+# build/korvantis_VERSION_ARCH.deb, built from debian/ as a distribution builds it
+# (dpkg-buildpackage on a copy of the tree, its unit tests run unless DEB_BUILD_OPTIONS=nocheck);
+# the same commit gives the same bytes.
+package:
+	@scripts/bootstrap build package
+	@scripts/build-package build $(JOBS)
 
 # The program as a web page, alone in build-web/site/: the page, the program with the samples,
 # the icons, the manifest and the service worker. make serve serves that folder on PORT.

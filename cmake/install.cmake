@@ -1,18 +1,41 @@
 # SPDX-License-Identifier: MIT
 # What an install puts in place, for a system or a packager's staging root: both programs, the
 # desktop entry, the application icon at six sizes, the AppStream metadata, the man pages, the
-# sample icons, and the README, copyright and changelog. The texts that name the version, the
-# sample folder or the releases are made here from the one place each is kept.
+# sample icons, and the README with its pictures, the licence and the changes. The texts that
+# name the version, the sample folder or the releases are made here from the one place each is
+# kept. The Debian package's copyright and changelog are debian/'s own.
 include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
 
 set(KORVANTIS_APP_ID org.korvantis.korvantis)
-set(KORVANTIS_HOMEPAGE "https://korvantis.example.org" CACHE STRING
-    "The project's home page, named by the package and the AppStream metadata")
-set(KORVANTIS_PICTURES "${KORVANTIS_HOMEPAGE}/docs" CACHE STRING
-    "Where the README's pictures (docs/) are published, for the AppStream screenshots")
-set(KORVANTIS_MAINTAINER
-    "The KORVANTIS authors <maintainers@users.noreply.c-seed-ae982bf0.example>" CACHE STRING
-    "Name and address that the package and its changelog give as maintainer")
+# Where the project lives, from the one file a distribution fills in; empty values stay out of
+# the metadata.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/distribution.conf distribution_lines
+     REGEX "^[A-Z]+ *=")
+foreach(line IN LISTS distribution_lines)
+  string(REGEX MATCH "^([A-Z]+) *= *(.*)$" _ "${line}")
+  string(STRIP "${CMAKE_MATCH_2}" value)
+  set(distribution_${CMAKE_MATCH_1} "${value}")
+endforeach()
+# -D on the command line wins for one build folder; empty takes the file's. (A build folder
+# from before kept the old placeholder in its cache: it is dropped.)
+if(KORVANTIS_HOMEPAGE STREQUAL "https://korvantis.example.org")
+  unset(KORVANTIS_HOMEPAGE CACHE)
+endif()
+set(KORVANTIS_HOMEPAGE "" CACHE STRING
+    "The project's home page, for the AppStream metadata (empty: packaging/distribution.conf)")
+set(KORVANTIS_SCREENSHOTS "" CACHE STRING
+    "Where the pictures of docs/ are published (empty: packaging/distribution.conf)")
+foreach(address HOMEPAGE SCREENSHOTS)
+  if(KORVANTIS_${address})
+    set(korvantis_${address} "${KORVANTIS_${address}}")
+  else()
+    set(korvantis_${address} "${distribution_${address}}")
+  endif()
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/packaging/distribution.conf)
+option(KORVANTIS_INSTALL_LICENCE_FILES
+       "Install LICENSE and CHANGELOG.md with the README (debhelper installs its own)" ON)
 set(KORVANTIS_SAMPLES_DIR ${CMAKE_INSTALL_FULL_DATADIR}/korvantis/samples)
 set(generated ${PROJECT_BINARY_DIR}/packaging)
 find_program(KORVANTIS_GZIP gzip REQUIRED)
@@ -41,86 +64,41 @@ function(korvantis_xml_text item out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# The lines of a Debian changelog item: "  * " first, then indented by four, at most 80 wide.
-function(korvantis_debian_item item out)
-  string(REPLACE "**" "" text "${item}")
-  string(REPLACE "`" "" text "${text}")
-  string(REPLACE " " ";" words "${text}")
-  set(lines "")
-  set(line "  *")
-  foreach(word IN LISTS words)
-    korvantis_changelog_text("${word}" word)
-    string(LENGTH "${line} ${word}" width)
-    if(width GREATER 80 AND NOT line MATCHES "^ +\\*?$")
-      string(APPEND lines "${line}\n")
-      set(line "   ")
-    endif()
-    string(APPEND line " ${word}")
-  endforeach()
-  set(${out} "${lines}${line}\n" PARENT_SCOPE)
-endfunction()
-
-# A date as a Debian changelog gives it (RFC 5322), at noon UTC.
-function(korvantis_debian_date date out)
-  string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ "${date}")
-  math(EXPR y "${CMAKE_MATCH_1}")
-  math(EXPR m "${CMAKE_MATCH_2}")
-  math(EXPR d "${CMAKE_MATCH_3}")
-  # Sakamoto's day of the week, 0 for Sunday.
-  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
-  math(EXPR index "${m} - 1")
-  list(GET offsets ${index} offset)
-  set(year ${y})
-  if(m LESS 3)
-    math(EXPR year "${y} - 1")
-  endif()
-  math(EXPR weekday "(${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 + ${offset} + ${d}) % 7")
-  set(days Sun Mon Tue Wed Thu Fri Sat)
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  list(GET days ${weekday} day)
-  list(GET months ${index} month)
-  set(${out} "${day}, ${d} ${month} ${y} 12:00:00 +0000" PARENT_SCOPE)
-endfunction()
-
 set(KORVANTIS_RELEASES "")
-set(debian_changelog "")
 foreach(version IN LISTS release_VERSIONS)
   set(date ${release_${version}_DATE})
   string(APPEND KORVANTIS_RELEASES "    <release version=\"${version}\" date=\"${date}\">\n"
          "      <description>\n        <ul>\n")
-  korvantis_debian_date(${date} debian_date)
-  string(APPEND debian_changelog "korvantis (${version}) unstable; urgency=medium\n\n")
   foreach(item IN LISTS release_${version}_ITEMS)
     korvantis_xml_text("${item}" text)
     string(APPEND KORVANTIS_RELEASES "          <li>${text}</li>\n")
-    korvantis_debian_item("${item}" lines)
-    string(APPEND debian_changelog "${lines}")
   endforeach()
   string(APPEND KORVANTIS_RELEASES "        </ul>\n      </description>\n    </release>")
-  string(APPEND debian_changelog "\n -- ${KORVANTIS_MAINTAINER}  ${debian_date}\n\n")
 endforeach()
-string(STRIP "${debian_changelog}" debian_changelog)
-file(WRITE ${generated}/changelog.tmp "${debian_changelog}\n")
-configure_file(${generated}/changelog.tmp ${generated}/changelog COPYONLY)
 
-# The copyright file in Debian's machine-readable form, the licence text taken from LICENSE.
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
-string(STRIP "${licence}" licence)
-string(REGEX REPLACE "^MIT License\n+" "" licence "${licence}")
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${licence}")
-set(holder "${CMAKE_MATCH_1}")
-string(REPLACE "\n\n" "\n.\n" licence "${licence}")
-string(REPLACE "\n" "\n " licence "${licence}")
-file(WRITE ${generated}/copyright.tmp
-     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-     "Upstream-Name: KORVANTIS\n"
-     "Upstream-Contact: ${KORVANTIS_MAINTAINER}\n"
-     "Source: ${KORVANTIS_HOMEPAGE}\n\n"
-     "Files: *\n"
-     "Copyright: ${holder}\n"
-     "License: MIT\n\n"
-     "License: MIT\n ${licence}\n")
-configure_file(${generated}/copyright.tmp ${generated}/copyright COPYONLY)
+# The home page and the screenshots only where a distribution has said where they are.
+set(KORVANTIS_HOMEPAGE_URL "")
+if(korvantis_HOMEPAGE)
+  korvantis_xml_text("${korvantis_HOMEPAGE}" url)
+  set(KORVANTIS_HOMEPAGE_URL "\n  <url type=\"homepage\">${url}</url>")
+endif()
+set(KORVANTIS_SCREENSHOT_LIST "")
+if(korvantis_SCREENSHOTS)
+  korvantis_xml_text("${korvantis_SCREENSHOTS}" pictures)
+  set(type " type=\"default\"")
+  string(APPEND KORVANTIS_SCREENSHOT_LIST "\n  <screenshots>")
+  foreach(shot "main_screen.png|The console at start, the banner swinging below it"
+               "before_after.png|An icon at its own size beside its saved bitmap, before and after a turn and a mirror"
+               "gallery.png|The gallery of every icon in a folder")
+    string(REPLACE "|" ";" shot "${shot}")
+    list(GET shot 0 picture)
+    list(GET shot 1 caption)
+    string(APPEND KORVANTIS_SCREENSHOT_LIST "\n    <screenshot${type}>\n      <caption>${caption}"
+           "</caption>\n      <image>${pictures}/${picture}</image>\n    </screenshot>")
+    set(type "")
+  endforeach()
+  string(APPEND KORVANTIS_SCREENSHOT_LIST "\n  </screenshots>")
+endif()
 
 configure_file(packaging/korvantis.metainfo.xml.in ${generated}/${KORVANTIS_APP_ID}.metainfo.xml
                @ONLY)
@@ -131,7 +109,7 @@ foreach(page korvantis korvantis-convert)
 endforeach()
 # Compressed as Debian wants them, without a name or time inside, so the same sources give the
 # same bytes.
-foreach(file korvantis.1 korvantis-convert.1 changelog)
+foreach(file korvantis.1 korvantis-convert.1)
   execute_process(COMMAND ${KORVANTIS_GZIP} -9nkf ${generated}/${file} COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
@@ -162,8 +140,17 @@ install(FILES ${generated}/${KORVANTIS_APP_ID}.metainfo.xml
 install(FILES ${generated}/korvantis.1.gz ${generated}/korvantis-convert.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/korvantis/samples)
-install(FILES README.md ${generated}/copyright ${generated}/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README with the pictures it shows, so that its links hold where it is installed.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+string(REGEX MATCHALL "\\(docs/[a-z_0-9]+\\.(png|gif)\\)" readme_pictures "${readme}")
+list(TRANSFORM readme_pictures REPLACE "^\\((.*)\\)$" "\\1")
+list(REMOVE_DUPLICATES readme_pictures)
+install(FILES ${readme_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+if(KORVANTIS_INSTALL_LICENCE_FILES)
+  install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 # The type of .64P files and their thumbnailer, which file managers run (it stays out of PATH),
 # and the Free Pascal example that shows such a file.

@@ -4,7 +4,9 @@
 // neighbour. 16 is the art halved: each pixel takes the colour that covers most of its 2 x 2
 // block, a tie going to a colour other than the black background (so an outline one pixel
 // thick survives), then to the block's first pixel in reading order. 48 is that 16-pixel
-// picture tripled. Every pixel keeps one of the screen's 16 colours.
+// picture tripled. Every pixel keeps one of the screen's 16 colours; the black ground around
+// the star, every black pixel reached from the edge through black ones, is transparent, as a
+// desktop's application icons are.
 //
 //   make_app_icons ART_FILE OUT_DIR       (writes OUT_DIR/NxN/apps/korvantis.png)
 #include <array>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "art_file.h"
@@ -71,13 +74,45 @@ Square Halved(const Square& from) {
   return to;
 }
 
-bool WritePng(const Square& square, const fs::path& path) {
-  std::vector<std::uint8_t> rgb;
-  for (const std::uint8_t colour : square.colours) {
-    const auto& entry = ScreenColourTable[colour & 15];
-    rgb.insert(rgb.end(), {entry.red, entry.green, entry.blue});
+// The ground: colour 0 reached from the edge through colour 0, four ways, so that black
+// inside the picture stays.
+std::vector<bool> Ground(const Square& square) {
+  const int size = square.size;
+  std::vector<bool> ground(static_cast<std::size_t>(size * size), false);
+  std::vector<std::pair<int, int>> pending;
+  const auto reach = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= size || y >= size) return;
+    const auto at = static_cast<std::size_t>(y * size + x);
+    if (ground[at] || square.At(x, y) != 0) return;
+    ground[at] = true;
+    pending.emplace_back(x, y);
+  };
+  for (int i = 0; i < size; ++i) {
+    reach(i, 0);
+    reach(i, size - 1);
+    reach(0, i);
+    reach(size - 1, i);
   }
-  return WriteRgbPng(path.string(), square.size, square.size, rgb);
+  while (!pending.empty()) {
+    const auto [x, y] = pending.back();
+    pending.pop_back();
+    reach(x + 1, y);
+    reach(x - 1, y);
+    reach(x, y + 1);
+    reach(x, y - 1);
+  }
+  return ground;
+}
+
+bool WritePng(const Square& square, const fs::path& path) {
+  const std::vector<bool> ground = Ground(square);
+  std::vector<std::uint8_t> rgba;
+  for (std::size_t i = 0; i < square.colours.size(); ++i) {
+    const auto& entry = ScreenColourTable[square.colours[i] & 15];
+    const std::uint8_t alpha = ground[i] ? 0 : 255;
+    rgba.insert(rgba.end(), {entry.red, entry.green, entry.blue, alpha});
+  }
+  return WriteRgbaPng(path.string(), square.size, square.size, rgba);
 }
 
 }  // namespace

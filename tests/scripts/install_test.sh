@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # A packager's install puts the programs, the desktop entry, the icons, the AppStream metadata,
 # the man pages, the samples and the documents where a desktop and a distribution look for
-# them; the icons are the art scaled by whole factors, never smoothed.
+# them; the icons are the art scaled by whole factors, never smoothed, on a transparent ground;
+# the README's pictures lie beside it.
 set -euo pipefail
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -15,7 +16,7 @@ fail() {
 for file in bin/korvantis bin/korvantis-convert share/applications/korvantis.desktop \
   share/metainfo/org.korvantis.korvantis.metainfo.xml share/man/man1/korvantis.1.gz \
   share/man/man1/korvantis-convert.1.gz share/doc/korvantis/README.md \
-  share/doc/korvantis/copyright share/doc/korvantis/changelog.gz \
+  share/doc/korvantis/LICENSE share/doc/korvantis/CHANGELOG.md \
   share/korvantis/samples/FLOWER.ICO share/korvantis/samples/korvanti.99p \
   "share/korvantis/samples/meer/My Favourite Icon.ico"; do
   [ -e "$prefix/$file" ] || fail "$file was not installed"
@@ -25,6 +26,10 @@ for program in korvantis korvantis-convert; do
 done
 [ "$(find "$KORVANTIS_SOURCE_DIR/samples" -type f | wc -l)" -eq \
   "$(find "$prefix/share/korvantis/samples" -type f | wc -l)" ] || fail "not every sample was installed"
+
+while read -r picture; do
+  [ -f "$prefix/share/doc/korvantis/$picture" ] || fail "the README shows $picture, not installed"
+done < <(grep -o '(docs/[^)]*)' "$KORVANTIS_SOURCE_DIR/README.md" | tr -d '()' | sort -u)
 
 entry="$prefix/share/applications/korvantis.desktop"
 grep -qx 'Exec=korvantis %f' "$entry" || fail "the desktop entry does not start korvantis %f"
@@ -46,6 +51,21 @@ same_as_scaled 32 2 64
 same_as_scaled 32 4 128
 same_as_scaled 32 8 256
 same_as_scaled 16 3 48
+# The ground is transparent at every size: at 32 pixels every 0 of the art (all of them lie
+# outside the star), scaled with the rest; the brown outline is kept, opaque, at every size.
+ground=$(grep -o 0 "$KORVANTIS_SOURCE_DIR/tools/icon_art/star.txt" | wc -l)
+count() { convert "$1" -background '#ff00ff' -flatten -fill black +opaque "$2" -fill white -opaque "$2" \
+  -format '%[fx:round(mean*w*h)]' info:; }
+for size in 16 32 48 64 128 256; do
+  [ "$(convert "$(icon "$size")" -format '%[pixel:p{0,0}]' info:)" = "srgba(0,0,0,0)" ] ||
+    fail "icon $size: its corner is not transparent"
+  [ "$(count "$(icon "$size")" '#aa5500')" -gt "$size" ] || fail "icon $size lost the star's outline"
+done
+for size in 32 64 128 256; do
+  expected=$((ground * size * size / 1024))
+  transparent=$(count "$(icon "$size")" '#ff00ff')
+  [ "$transparent" = "$expected" ] || fail "icon $size: $transparent transparent pixels, not $expected"
+done
 colours=$(convert "$(icon 16)" "$(icon 32)" -append -unique-colors txt:- | grep -c '^[0-9]')
 [ "$colours" -le 16 ] || fail "the icons hold $colours colours, more than the screen's 16"
 echo "install_test: ok"
