@@ -49,10 +49,15 @@ inline UserPrefix AsUnprivilegedUser(const std::filesystem::path& work, unsigned
   std::filesystem::permissions(work, std::filesystem::perms::all);
   if (geteuid() != 0) return {};
   if (RunShell("command -v setpriv >/dev/null").status != 0) return {"", "root without setpriv"};
-  for (std::filesystem::path p = work; p != p.root_path(); p = p.parent_path()) {
-    struct stat info {};
-    if (stat(p.c_str(), &info) == 0 && (info.st_mode & S_IXOTH) == 0) {
-      return {"", p.string() + " is closed to other users"};
+  // The user must reach the work folder and the converter itself (a package build may lie in a
+  // folder only root may enter).
+  for (const std::filesystem::path& start :
+       {work, std::filesystem::path(KORVANTIS_CONVERT_BIN).parent_path()}) {
+    for (std::filesystem::path p = start; p != p.root_path(); p = p.parent_path()) {
+      struct stat info {};
+      if (stat(p.c_str(), &info) == 0 && (info.st_mode & S_IXOTH) == 0) {
+        return {"", p.string() + " is closed to other users"};
+      }
     }
   }
   const std::string id = std::to_string(uid);

@@ -637,7 +637,10 @@ TEST(Progress, OnATerminalTheLineIsRedrawnAtMostTenTimesASecond) {
     ++redraws;
   }
   EXPECT_LE(static_cast<double>(redraws), 10 * seconds + 1) << seconds << " s";
-  EXPECT_NE(result.output.find("/1500 icons, "), std::string::npos) << result.output;
+  // An optimised build may be done before the first redraw is due; a run that lasts shows one.
+  if (seconds >= 0.5) {
+    EXPECT_NE(result.output.find("/1500 icons, "), std::string::npos) << result.output;
+  }
   EXPECT_NE(result.output.find("\r\033[K1500 icons, 1500 files in "), std::string::npos)
       << result.output;
 }

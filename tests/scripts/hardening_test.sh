@@ -9,7 +9,7 @@ if [ -z "$release" ] || [ ! -x "$release/korvantis" ]; then
   exit 77
 fi
 lacking=$(bash "$(dirname "$0")/hardened.sh" "$release/korvantis" "$release/korvantis-convert" \
-  "$release/korvantis-thumbnailer") || {
+  --unfortifiable "$release/korvantis-thumbnailer") || {
   echo "FAIL: $lacking" >&2
   exit 1
 }

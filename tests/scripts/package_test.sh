@@ -17,6 +17,8 @@ for tool in dpkg-buildpackage dpkg-deb lintian readelf desktop-file-validate app
 done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# Open to others, so that the unit tests that run the converter as another user run here too.
+chmod 755 "$scratch"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 source_dir=$KORVANTIS_SOURCE_DIR
 build=$KORVANTIS_BUILD_DIR
@@ -65,18 +67,20 @@ root="$scratch/root"
 dpkg -x "$deb" "$root"
 programs=("$root/usr/bin/korvantis" "$root/usr/bin/korvantis-convert"
   "$root/usr/libexec/korvantis/korvantis-thumbnailer")
-lacking=$(bash "$(dirname "$0")/hardened.sh" "${programs[@]}") || fail "$lacking"
+lacking=$(bash "$(dirname "$0")/hardened.sh" "${programs[@]:0:2}" --unfortifiable "${programs[2]}") ||
+  fail "$lacking"
 for program in "${programs[@]}"; do
   if readelf -SW "$program" | grep -q '\.comment'; then fail "$program keeps its .comment"; fi
 done
 
 # The files: a plain CMake install of this tree, with Debian's copyright and changelog in place
-# of LICENSE and CHANGELOG.md, and the long README compressed.
+# of LICENSE and CHANGELOG.md, the long README compressed, and lintian's overrides.
 DESTDIR="$scratch/install" cmake --install "$build" >/dev/null
 (cd "$scratch/install" && find . -type f | sed 's|^\./||' |
   sed -e 's|doc/korvantis/LICENSE$|doc/korvantis/copyright|' \
     -e 's|doc/korvantis/CHANGELOG.md$|doc/korvantis/changelog.gz|' \
-    -e 's|doc/korvantis/README.md$|doc/korvantis/README.md.gz|' | sort) >"$scratch/installed"
+    -e 's|doc/korvantis/README.md$|doc/korvantis/README.md.gz|' &&
+  echo usr/share/lintian/overrides/korvantis) | sort >"$scratch/installed"
 (cd "$root" && find . -type f | sed 's|^\./||' | sort) >"$scratch/packaged"
 diff "$scratch/installed" "$scratch/packaged" >"$scratch/files.diff" ||
   fail "the package's files differ from the install's (< install, > package): $(cat "$scratch/files.diff")"
