@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The web build (emcmake cmake): the same program layers, on the browser host, linked to
 # korvantis.js + korvantis.wasm, with the samples packed as the start folder's first contents,
-# and the page beside them. Neither SDL nor libpng: the browser draws and the page downloads.
+# and the page beside them. No SDL: the browser draws. libpng and zlib are compiled with the
+# program from Debian's source packages (cmake/web_png.cmake), so the page reads icons as the
+# desktop does.
 
 # Debian's emscripten runs its JavaScript tools with the machine's node, which may not look
 # where Debian's node packages put their modules (acorn among them).
@@ -31,11 +33,11 @@ korvantis_web_layer(korvantis_platform
   GLOBS src/platform/*.cpp src/platform/graph/*.cpp src/platform/dos/*.cpp)
 korvantis_web_layer(korvantis_web GLOBS src/platform/web/*.cpp DEPS korvantis_platform)
 korvantis_web_layer(korvantis_toolkit GLOBS src/toolkit/*.cpp DEPS korvantis_platform)
-# The formats: the icon-file reader the window and the gallery use, and the writers' encoders.
-file(GLOB web_formats CONFIGURE_DEPENDS src/formats/*.cpp)
-list(FILTER web_formats EXCLUDE REGEX "/(icon_png|picture_png)\\.cpp$")
-korvantis_web_layer(korvantis_formats
-  GLOBS ${web_formats} src/formats/web/icon_png_absent.cpp DEPS korvantis_platform)
+# The formats, as on the desktop: the icon-file reader the window and the gallery use, with
+# libpng for PNG-compressed images, and the writers' encoders.
+include(cmake/web_png.cmake)
+korvantis_web_layer(korvantis_formats GLOBS src/formats/*.cpp
+  DEPS korvantis_platform korvantis_libpng)
 korvantis_web_layer(korvantis_icons GLOBS src/icons/*.cpp DEPS korvantis_toolkit korvantis_formats)
 korvantis_web_layer(korvantis_export GLOBS src/export/*.cpp DEPS korvantis_toolkit korvantis_formats)
 korvantis_web_layer(korvantis_help GLOBS src/help/*.cpp DEPS korvantis_toolkit)

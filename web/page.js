@@ -7,8 +7,10 @@
 (function () {
   const StartFolder = '/korvantis';
   const SamplesFolder = '/samples';
-  // Larger than any icon the program reads; anything bigger is not worth keeping.
-  const LargestIcon = 1024 * 1024;
+  // The program reads any icon file, of any size, taking only its directory and one image; this
+  // is only a bound on what is worth keeping in the browser's store, far above real icon files
+  // (a 256 x 256 image of 32 bits with the usual smaller ones is about 400 KB).
+  const LargestIcon = 16 * 1024 * 1024;
   const SavedName = /^x_[^/]+\.(bmp|64P)$/;
   // The hidden name a file is written under until it is complete.
   const UnfinishedName = /^\..+\.\d+-\d+-\d+\.tmp$/;

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The web build in headless chromium, driven over the DevTools protocol as a user would: the
 // road of web_road (prompt, ON, LOAD, FLOWER.ICO, NAAR HOOFDMENU, R, SAVE, BMP, 64P, EXIT, an
-// icon added through the file picker and seen in the gallery, OFF, EXIT, the farewell), against
+// icon added through the file picker (a 32-bit icon with a PNG image), seen in the gallery,
+// loaded and saved as a bitmap, OFF, EXIT, the farewell), against
 // web_road's headless run of the same road:
 //  - the switched-on console on the canvas equals the headless frame pixel for pixel, once the
 //    whole-factor scale is undone (the page's clock is started where the headless clock was at
 //    its first reading, so both draw the same stars, and the whole screen is compared);
-//  - the two files downloaded from the page's list are byte for byte the headless run's;
+//  - the three files downloaded from the page's list are byte for byte the headless run's, and
+//    the PNG icon's gallery cell and bitmap are korvantis-convert's picture of it;
 //  - the start folder survives a reload, and "Start afresh" empties it back to the samples.
 // Environment: KORVANTIS_WEB_DIR (the web build), KORVANTIS_WEB_ROAD (web_road),
 // KORVANTIS_SOURCE_DIR, KORVANTIS_CONVERT (korvantis-convert, for a second opinion on the files); CHROMIUM may name the browser, KORVANTIS_WEB_SHOT a PNG to save the
@@ -26,7 +28,7 @@ const roadTool = process.env.KORVANTIS_WEB_ROAD;
 const sourceDir = process.env.KORVANTIS_SOURCE_DIR;
 const StageTimeoutMs = 60000;
 // The file each writer's stage saves.
-const SavedBy = {bmp: 'x_FLOWER.bmp', '64p': 'x_FLOWER.64P'};
+const SavedBy = {bmp: 'x_FLOWER.bmp', '64p': 'x_FLOWER.64P', bmp_png: 'x_AAWEB.bmp'};
 
 // Runs in the page: whether every probe of the road holds on the canvas, and where a text
 // stands among the chooser's rows.
@@ -140,6 +142,15 @@ async function main() {
   // When each stage began on the headless clock, to set the browser's times beside.
   const headlessStart = new Map([...roadLog.matchAll(/^stage (\S+) at (\d+) ms$/gm)].map((m) => [m[1], Number(m[2])]));
   const road = JSON.parse(fs.readFileSync(path.join(refDir, 'road.json'), 'utf8'));
+  // The icon the page adds is a 32-bit icon with a PNG image: the converter's bitmap of it is
+  // what its gallery cell must show and what saving it must write.
+  const convertedPng = path.join(work, 'converted_png');
+  let pngBitmap = null;
+  if (process.env.KORVANTIS_CONVERT) {
+    execFileSync(process.env.KORVANTIS_CONVERT,
+                 ['--quiet', '--out', convertedPng, path.join(refDir, 'AAWEB.ICO')]);
+    pngBitmap = fs.readFileSync(path.join(convertedPng, 'x_AAWEB.bmp'));
+  }
 
   const server = await serve(webDir);
   const browser = await Browser.launch();
@@ -220,6 +231,22 @@ async function main() {
               `the ${stage.snapshot} screenshot equals the headless frame in all 640 x 480 pixels` +
               (diff.length ? ` (${diff.length} differ, first ${diff.slice(0, 5).join(' ')})` : ''));
       }
+      // The gallery's first cell (x 126..157, y 204..235) against the converter's bitmap, whose
+      // pixel (x, y) of the 32 x 32 picture is the high nibble of byte 118 + 32 (63 - 2y) + x.
+      if (stage.name === 'show' && pngBitmap) {
+        const shot = await page.screenshot({x: box.x, y: box.y, width: box.width, height: box.height});
+        const {pixels} = unscale(rgbOf(shot), box.width, box.height, box.scale);
+        let wrong = 0;
+        for (let y = 0; y < 32; ++y) {
+          for (let x = 0; x < 32; ++x) {
+            const colour = pngBitmap[118 + 32 * (63 - 2 * y) + x] >> 4;
+            const i = 3 * ((204 + y) * 640 + 126 + x);
+            const rgb = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+            if (rgb !== road.rgb[colour]) ++wrong;
+          }
+        }
+        check(wrong === 0, `the gallery cell of the PNG icon is the converter's picture (${wrong} pixels differ)`);
+      }
       // KORVANTIS_WEB_SHOT=FILE: the whole page once both files are saved (the README's picture).
       if (stage.name === 'save_exit' && process.env.KORVANTIS_WEB_SHOT) {
         fs.writeFileSync(process.env.KORVANTIS_WEB_SHOT,
@@ -260,7 +287,7 @@ async function main() {
     check(folder.includes('ZDROP.ICO') && !folder.includes('notes.txt') && !folder.includes('.hidden.ico'),
           'a dropped .ico lands in the start folder; a .txt and a hidden name are refused');
 
-    for (const name of ['x_FLOWER.bmp', 'x_FLOWER.64P']) {
+    for (const name of ['x_FLOWER.bmp', 'x_FLOWER.64P', 'x_AAWEB.bmp']) {
       const finished = browser.waitForEvent('Browser.downloadProgress', (p) => p.state === 'completed', 15000);
       await page.evaluate(`[...document.querySelectorAll('#saved a')].find((a) => a.download === '${name}').click(); true`);
       await finished;
@@ -268,7 +295,11 @@ async function main() {
       const want = fs.readFileSync(path.join(refDir, name));
       check(got.equals(want), `the downloaded ${name} (${got.length} bytes) is byte for byte the headless run's`);
     }
-    // And the converter, which shares the program's encoders, agrees.
+    // And the converter, which shares the program's encoders and its reading of icons, agrees.
+    if (pngBitmap) {
+      check(fs.readFileSync(path.join(downloads, 'x_AAWEB.bmp')).equals(pngBitmap),
+            'the downloaded x_AAWEB.bmp of the PNG icon is what korvantis-convert writes for it');
+    }
     if (process.env.KORVANTIS_CONVERT) {
       const converted = path.join(work, 'converted');
       execFileSync(process.env.KORVANTIS_CONVERT,
@@ -301,9 +332,9 @@ async function main() {
     await ready();
     const kept = await page.evaluate(`FS.readdir('/korvantis')`);
     check(!kept.includes('.x_FLOWER.bmp.42-0-0.tmp'), 'a half-written file kept from a closed tab is removed at the start');
-    check(['AAWEB.ICO', 'ZDROP.ICO', 'x_FLOWER.bmp', 'x_FLOWER.64P', 'FLOWER.ICO', 'meer'].every((n) => kept.includes(n)),
+    check(['AAWEB.ICO', 'ZDROP.ICO', 'x_FLOWER.bmp', 'x_FLOWER.64P', 'x_AAWEB.bmp', 'FLOWER.ICO', 'meer'].every((n) => kept.includes(n)),
           'the start folder survives a reload, the added icon and the saved files included');
-    check(await page.evaluate(`document.querySelectorAll('#saved a').length`) === 2,
+    check(await page.evaluate(`document.querySelectorAll('#saved a').length`) === 3,
           'the saved files are listed again after the reload');
 
     // "Start afresh" brings back the samples and nothing else.

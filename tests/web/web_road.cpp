@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include <png.h>
+
 #include "platform/graph/default_font.h"
 #include "platform/headless/headless_host.h"
 #include "platform/temp_folder.h"
@@ -193,13 +195,15 @@ std::vector<Stage> Road() {
                   305,
                   {Bevel(240, 290, 290, 5, true)},
                   {Bevel(90, 234, 150, 1, false)}});
-  // An icon of one colour, added to the start folder, is the gallery's first.
+  // The icon the page adds, a PNG, is the gallery's first: light yellow (14) but for its
+  // transparent corner, black.
   Stage show{"show",
              Button::Left,
              120,
              223,
              {Bevel(90, 208, 150, 1, true)},
-             {Bevel(385, 158, 435, 2, false), Box(126, 204, 157, 235, 14)}};
+             {Bevel(385, 158, 435, 2, false), Box(134, 204, 157, 235, 14),
+              Box(126, 212, 157, 235, 14), Box(126, 204, 133, 211, 0)}};
   show.addIcon = "AAWEB.ICO";
   road.push_back(show);
   road.push_back({"gallery_exit",
@@ -208,6 +212,50 @@ std::vector<Stage> Road() {
                   170,
                   {Bevel(440, 158, 490, 2, true)},
                   {Bevel(90, 208, 150, 1, false)}});
+  // The added icon loaded and saved as a bitmap. The list opens where it was left (a row
+  // more or less, as the held arrow was seen), so the other arrow, held, scrolls back to the
+  // first entries.
+  road.push_back(
+      {"load_png",
+       Button::Left,
+       120,
+       145,
+       {Bevel(90, 130, 150, 1, true)},
+       {Box(272, 181, 289, 181, 12), Text(160, RowTextY(1), "CLOCK.ICO", 13, Rows, 13)}});
+  road.push_back({"scroll_back",
+                  Button::Left,
+                  280,
+                  160,
+                  {Text(160, RowTextY(1), "AAWEB.ICO", 13, Rows, 13)},
+                  {Box(272, 181, 289, 181, 12)}});
+  Stage pickPng{"png_icon", Button::Left, 200, 0, {Text(160, 128, "AAWEB.ICO", 7)}, {}};
+  pickPng.pressRowOf = "AAWEB.ICO";
+  road.push_back(pickPng);
+  road.push_back({"menu_png",
+                  Button::Left,
+                  280,
+                  267,
+                  {Box(272, 181, 289, 181, 0)},
+                  {Bevel(90, 130, 150, 1, false)}});
+  road.push_back({"save_png",
+                  Button::Left,
+                  120,
+                  249,
+                  {Bevel(90, 234, 150, 1, true)},
+                  {Bevel(190, 290, 240, 5, false), Bevel(240, 290, 290, 5, false),
+                   Bevel(290, 290, 340, 5, false)}});
+  road.push_back({"bmp_png",
+                  Button::Left,
+                  215,
+                  305,
+                  {Bevel(190, 290, 240, 5, true)},
+                  {Bevel(190, 290, 240, 5, false), Pixel(325, 340, 4)}});
+  road.push_back({"save_exit_png",
+                  Button::Left,
+                  265,
+                  305,
+                  {Bevel(240, 290, 290, 5, true)},
+                  {Bevel(90, 234, 150, 1, false)}});
   road.push_back({"off",
                   Button::Left,
                   310,
@@ -305,8 +353,27 @@ constexpr std::uint64_t StageLimitMs = 30000;
 // A let-go button is seen by at least one poll before the next press.
 constexpr std::uint64_t ReleaseMs = 50;
 
-// Solid colour 14: 766 bytes of a 32 x 32, 16-colour icon.
-std::string YellowIcon() {
+// The icon the page adds: one 32 x 32 image, PNG-compressed with 32 bits a pixel, the screen's
+// light yellow (255, 255, 85) with its top-left 8 x 8 pixels transparent.
+std::string PngIcon() {
+  std::vector<std::uint8_t> rgba(32 * 32 * 4);
+  for (int v = 0; v < 32; ++v) {
+    for (int u = 0; u < 32; ++u) {
+      std::uint8_t* p = &rgba[static_cast<std::size_t>(4 * (32 * v + u))];
+      p[0] = 0xFF, p[1] = 0xFF, p[2] = 0x55, p[3] = u < 8 && v < 8 ? 0 : 0xFF;
+    }
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 32;
+  image.height = 32;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr) == 0) return {};
+  std::string png(size, '\0');
+  if (png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr) == 0)
+    return {};
+  png.resize(size);
   std::string icon;
   auto put16 = [&icon](unsigned v) {
     icon += static_cast<char>(v & 0xFF);
@@ -316,15 +383,11 @@ std::string YellowIcon() {
     put16(v & 0xFFFF);
     put16(v >> 16);
   };
-  put16(0), put16(1), put16(1);                                  // icon directory, one image
-  icon += std::string{32, 32, 16, 0};                            // 32 x 32, 16 colours
-  put16(1), put16(4), put32(744), put32(22);                     // planes, bits, size, offset
-  put32(40), put32(32), put32(64), put16(1), put16(4);           // info header
-  put32(0), put32(640), put32(0), put32(0), put32(0), put32(0);  // the rest of it
-  for (unsigned n = 0; n < 16; ++n) put32(n == 14 ? 0xFFFF55u : 0u);
-  icon += std::string(512, static_cast<char>(0xEE));  // colour 14 everywhere
-  icon += std::string(128, '\0');                     // mask: all shown
-  return icon;
+  put16(0), put16(1), put16(1);       // icon directory, one image
+  icon += std::string{32, 32, 0, 0};  // 32 x 32, no palette
+  put16(1), put16(32);                // planes, bits
+  put32(static_cast<unsigned>(png.size())), put32(22);
+  return icon + png;
 }
 
 // Walks the stages one after the other; each is scripted when the one before it has ended, so
@@ -345,7 +408,7 @@ void Walk(Walker& walker, std::size_t index) {
     const fs::path& runDir = walker.runDir;
     std::cout << "stage " << stage.name << " at " << now << " ms" << std::endl;
     if (!stage.addIcon.empty())
-      std::ofstream(runDir / stage.addIcon, std::ios::binary) << YellowIcon();
+      std::ofstream(runDir / stage.addIcon, std::ios::binary) << PngIcon();
     int x = stage.x, y = stage.y;
     if (!stage.pressRowOf.empty()) {
       const auto row = RowShowing(frame, Text(160, RowTextY(1), stage.pressRowOf, 13, Rows, 13));
@@ -469,14 +532,14 @@ int main(int argc, char** argv) {
               << "; stopped.png shows where\n";
     return 1;
   }
-  for (const char* name : {"x_FLOWER.bmp", "x_FLOWER.64P"}) {
+  for (const char* name : {"x_FLOWER.bmp", "x_FLOWER.64P", "x_AAWEB.bmp"}) {
     fs::copy_file(run.path() / name, outDir / name, fs::copy_options::overwrite_existing, error);
     if (error) {
       std::cerr << "web_road: the run wrote no " << name << '\n';
       return 1;
     }
   }
-  std::ofstream(outDir / "AAWEB.ICO", std::ios::binary) << YellowIcon();
+  std::ofstream(outDir / "AAWEB.ICO", std::ios::binary) << PngIcon();
   // The snapshot's palette is the one every probe's colour is read through.
   std::ofstream(outDir / "road.json") << RoadJson(road, *watch.first, walker.look);
   std::cout << "reference written to " << outDir << std::endl;
