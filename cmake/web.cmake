@@ -50,14 +50,17 @@ add_executable(korvantis src/web_main.cpp)
 set_target_properties(korvantis PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KORVANTIS_SITE})
 target_link_libraries(korvantis PRIVATE korvantis_shell korvantis_web)
 # Every sleep and wait unwinds to the browser and back (Asyncify); the wait for the pointer is
-# one of ours. The samples go in as /samples, which the page copies into the start folder.
+# one of ours. The samples go in as /samples, which the page copies into the start folder. The
+# pointer's gestures go in ahead of the program, for the browser host's listener.
+set(pointer_gestures ${PROJECT_SOURCE_DIR}/src/platform/web/pointer_gestures.js)
 target_link_options(korvantis PRIVATE
+  "SHELL:--pre-js ${pointer_gestures}"
   -sASYNCIFY -sASYNCIFY_IMPORTS=[korvantis_wait_for_pointer] -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM
   -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/samples@/samples")
 file(GLOB_RECURSE sample_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*)
-set_property(TARGET korvantis APPEND PROPERTY LINK_DEPENDS ${sample_files})
+set_property(TARGET korvantis APPEND PROPERTY LINK_DEPENDS ${sample_files} ${pointer_gestures})
 
 # Binaryen's own size pass once more over the whole module, where Debian's binaryen is there.
 find_program(KORVANTIS_WASM_OPT wasm-opt)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page around the program: the start folder (first filled with the samples, kept in
 // IndexedDB through store.js and shared with the page's other tabs), icons added by picker or
-// drop, the list of saved files, the canvas's whole-factor scale and the "ended" sign. It is loaded before korvantis.js, which picks up Module.
+// drop, the list of saved files, the canvas's size, the hint for a first visit and the "ended"
+// sign. It is loaded before korvantis.js, which picks up Module.
 'use strict';
 
 (function () {
@@ -459,18 +460,49 @@
 
   // ---- the canvas ----
 
-  // The largest whole factor that fits, counted in device pixels, so every screen pixel is a
-  // square of whole device pixels.
+  const frame = document.getElementById('screen-frame');
+  // The least height the canvas is fitted to, however little the window leaves below the header.
+  const LeastHeight = 120;
+
+  // The largest whole factor of device pixels that fits, so every screen pixel is a square of
+  // whole device pixels; where that would leave the console under half the width it has (a
+  // phone held upright), the largest size that fits, still unsmoothed.
+  //
+  // The canvas keeps its 640 x 480 CSS pixels and is scaled by a transform, which is exact: a
+  // CSS size is kept in 1/64 pixels, so 640 device pixels at a ratio of 3 would come out a
+  // fraction short and lose a column here and there. The frame holds the place the scaled
+  // canvas takes; the browser puts it on whole device pixels.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const width = stage.clientWidth - 32;
-    const height = window.innerHeight - stage.getBoundingClientRect().top - 16;
-    const factor = Math.max(1, Math.floor(Math.min((width * ratio) / 640, (height * ratio) / 480)));
-    canvas.style.width = (640 * factor) / ratio + 'px';
-    canvas.style.height = (480 * factor) / ratio + 'px';
-    page.scale = factor;
+    const style = getComputedStyle(stage);
+    const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const top = frame.getBoundingClientRect().top + window.scrollY;
+    const height = Math.max(LeastHeight, window.innerHeight - top - parseFloat(style.paddingBottom));
+    const across = Math.floor(width * ratio);
+    const down = Math.floor(height * ratio);
+    const factor = Math.floor(Math.min(across / 640, down / 480));
+    // In device pixels; a multiple of 4 wide keeps the sides at 4 : 3 exactly.
+    let wide = 640 * factor;
+    if (factor < 1 || 2 * wide < across) wide = 4 * Math.floor(Math.min(across / 4, down / 3));
+    wide = Math.max(wide, 4);
+    frame.style.width = wide / ratio + 'px';
+    frame.style.height = (wide * 3) / 4 / ratio + 'px';
+    canvas.style.transform = `scale(${wide / ratio / 640})`;
+    page.scale = wide / 640;
+    page.wholeFactor = wide % 640 === 0;
   }
   window.addEventListener('resize', fit);
+  // The header above may wrap anew once its font has come.
+  if (window.ResizeObserver) new ResizeObserver(() => fit()).observe(document.querySelector('header'));
+  // A zoom, or the window moved to another screen, changes the device pixels under the canvas.
+  function watchRatio() {
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => {
+      fit();
+      watchRatio();
+    }, {once: true});
+  }
+  watchRatio();
   fit();
 
   // ---- offline ----
@@ -497,6 +529,35 @@
         () => {
           // no offline copy; the page works as before
         });
+  }
+
+  // ---- the start hint ----
+
+  // Shown near the canvas until the first right button, from the mouse or a touch, and not
+  // again on this browser. A store that cannot be read or written shows it every visit.
+  const StartedKey = 'korvantis.started';
+  const hint = document.getElementById('start-hint');
+  function rememberStarted() {
+    try {
+      localStorage.setItem(StartedKey, '1');
+    } catch (e) {}
+  }
+  function startedBefore() {
+    try {
+      return localStorage.getItem(StartedKey) === '1';
+    } catch (e) {
+      return false;
+    }
+  }
+  if (!startedBefore()) {
+    hint.hidden = false;
+    fit();
+  }
+  // Hidden without closing up its place, so the canvas does not move under the finger.
+  function onButtons(buttons) {
+    if ((buttons & 2) === 0 || hint.hidden || hint.classList.contains('done')) return;
+    hint.classList.add('done');
+    rememberStarted();
   }
 
   // ---- the program ----
@@ -544,6 +605,7 @@
       page.ready = true;
       keepForOffline();
     },
+    onKorvantisButtons: onButtons,
     onKorvantisFrame: () => {
       if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
     },

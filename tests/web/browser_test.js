@@ -128,6 +128,224 @@ function check(ok, what) {
   if (!ok) ++failures;
 }
 
+// ---- touch, and the page at every width ----
+
+// The sizes a visitor may come with: a phone held upright at three pixel densities, and a wide
+// desktop window. factor is the whole factor of device pixels the canvas must take, or null
+// where it cannot take one and must fill the width instead; start is how the prompt is ended.
+const Layouts = [
+  {width: 400, height: 800, ratio: 1, mobile: true, factor: null, start: 'long press'},
+  {width: 400, height: 800, ratio: 2, mobile: true, factor: 1, start: 'long press'},
+  {width: 400, height: 800, ratio: 3, mobile: true, factor: 1, start: 'long press', arrow: true},
+  {width: 1400, height: 900, ratio: 1, mobile: false, factor: 1, start: 'two fingers'},
+];
+const StartHint = 'right-click, or press and hold, to start';
+
+// Runs in the page: the canvas's own 640 x 480 pixels, RGB, in base64.
+const CanvasRgb = `(() => {
+  const data = window.__road.pixels();
+  let text = '';
+  for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+  return btoa(text);
+})()`;
+
+// Every device pixel of the canvas's place in the screenshot against the screen pixel it
+// shows. Exact: the colour of the screen pixel under its centre; a fault: the colour of none
+// of that pixel's neighbours either, which only smoothing makes. The browser may put the canvas
+// a device pixel off where its box says: the place that matches best is taken.
+function blockFaults(shot, shotWidth, box, screen) {
+  const colour = (buffer, i) => (buffer[i] << 16) | (buffer[i + 1] << 8) | buffer[i + 2];
+  const compare = (place, step) => {
+    let exact = 0;
+    let faults = 0;
+    const first = [];
+    for (let dy = 0; dy < place.height; dy += step) {
+      const sy = Math.floor(((dy + 0.5) * 480) / place.height);
+      for (let dx = 0; dx < place.width; dx += step) {
+        const sx = Math.floor(((dx + 0.5) * 640) / place.width);
+        const seen = colour(shot, 3 * ((place.top + dy) * shotWidth + place.left + dx));
+        if (seen === colour(screen, 3 * (sy * 640 + sx))) {
+          ++exact;
+          continue;
+        }
+        if (first.length < 5) first.push(`(${dx}, ${dy})`);
+        let near = false;
+        for (let ny = Math.max(0, sy - 1); ny <= Math.min(479, sy + 1) && !near; ++ny)
+          for (let nx = Math.max(0, sx - 1); nx <= Math.min(639, sx + 1) && !near; ++nx)
+            near = seen === colour(screen, 3 * (ny * 640 + nx));
+        if (!near) ++faults;
+      }
+    }
+    return {exact, faults, first: first.join(' ')};
+  };
+  let best = null;
+  for (let oy = -1; oy <= 1; ++oy) {
+    for (let ox = -1; ox <= 1; ++ox) {
+      const place = {...box, left: box.left + ox, top: box.top + oy};
+      const {exact} = compare(place, 5);
+      if (!best || exact > best.exact) best = {exact, place};
+    }
+  }
+  return {...compare(best.place, 1), total: box.width * box.height,
+          offset: `${best.place.left - box.left}, ${best.place.top - box.top}`};
+}
+
+async function touchAtEveryWidth(road, work) {
+  const browser = await Browser.launch();
+  const stage = (name) => road.stages.find((s) => s.name === name);
+  let page = null;
+  let server = null;
+  try {
+    for (const layout of Layouts) {
+      const what = `${layout.width} x ${layout.height} at ${layout.ratio}x`;
+      // Every layout is a first visit: a server of its own is an origin of its own.
+      server = await serve(webDir);
+      const origin = `http://127.0.0.1:${server.port}`;
+      page = await browser.newPage({width: layout.width, height: layout.height});
+      await page.send('Emulation.setDeviceMetricsOverride', {width: layout.width, height: layout.height,
+        deviceScaleFactor: layout.ratio, mobile: layout.mobile});
+      await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+      await page.goto(`${origin}/index.html?clock=${road.clock}`);
+      await page.waitFor('window.korvantis && window.korvantis.ready', 'the page to start', 30000);
+      await page.evaluate(PageHelpers);
+      await page.evaluate(`window.__road.rgb = ${JSON.stringify(road.rgb)}; true`);
+
+      const look = await page.evaluate(`(() => {
+        const box = (e) => { const r = e.getBoundingClientRect();
+                             return {x: r.x, y: r.y, right: r.right, bottom: r.bottom, width: r.width}; };
+        const hint = document.getElementById('start-hint');
+        return {canvas: box(document.getElementById('screen')), hint: box(hint),
+                hintText: hint.hidden ? '' : hint.textContent, innerWidth, innerHeight,
+                scrollWidth: document.documentElement.scrollWidth, scale: window.korvantis.scale};
+      })()`);
+      const c = look.canvas;
+      check(c.x >= 0 && c.y >= 0 && c.right <= look.innerWidth && c.bottom <= look.innerHeight,
+            `${what}: the whole canvas lies inside the viewport (${c.x.toFixed(1)}, ${c.y.toFixed(1)})-` +
+            `(${c.right.toFixed(1)}, ${c.bottom.toFixed(1)})`);
+      check(look.scrollWidth <= look.innerWidth, `${what}: nothing needs horizontal scrolling (${look.scrollWidth} wide)`);
+      const deviceWidth = Math.round(c.width * layout.ratio);
+      if (layout.factor) {
+        check(deviceWidth === 640 * layout.factor,
+              `${what}: the canvas takes a whole factor of device pixels, ${layout.factor} (${deviceWidth} wide)`);
+      } else {
+        check(c.width >= 0.9 * look.innerWidth, `${what}: too narrow for a whole factor, the canvas fills the width (${c.width})`);
+      }
+      check(look.hintText === StartHint && look.hint.bottom <= c.y + 1 && c.y - look.hint.bottom < 40,
+            `${what}: a first visit shows "${StartHint}" just above the canvas`);
+      // The side panel: its first button is where a tap finds it, once scrolled to.
+      check(await page.evaluate(`(() => {
+        const button = document.getElementById('pick-icons');
+        button.scrollIntoView({block: 'center'});
+        const r = button.getBoundingClientRect();
+        const hit = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === button;
+        window.scrollTo(0, 0);
+        return hit && r.x >= 0 && r.right <= innerWidth;
+      })()`), `${what}: the side panel is reachable`);
+
+      const toPage = (x, y) => ({x: c.x + ((x + 0.5) * c.width) / 640, y: c.y + ((y + 0.5) * c.width) / 640});
+      const touch = (type, points) => page.send('Input.dispatchTouchEvent',
+        {type, touchPoints: points.map(([x, y], id) => ({...toPage(x, y), id}))});
+      const tap = async (x, y) => {
+        await touch('touchStart', [[x, y]]);
+        await sleep(120);
+        await touch('touchEnd', []);
+      };
+
+      // The prompt ends with the right button: a finger held still, or two fingers.
+      const began = Date.now();
+      if (layout.start === 'long press') {
+        await touch('touchStart', [[320, 440]]);
+      } else {
+        await touch('touchStart', [[320, 440]]);
+        await touch('touchStart', [[320, 440], [420, 440]]);
+      }
+      await page.waitFor(`window.__road.shows(${JSON.stringify(stage('prompt').pressed)})`,
+                         `${what}: the ${layout.start} to end the prompt`, 10000);
+      const held = Date.now() - began;
+      check(await page.evaluate(`getComputedStyle(document.getElementById('start-hint')).visibility === 'hidden'`),
+            `${what}: the hint goes once the program has started`);
+      await touch('touchEnd', []);
+      console.log(`${what}: the ${layout.start} ended the prompt after ${held} ms`);
+
+      const on = stage('on');
+      await tap(on.x, on.y);
+      await page.waitFor(`window.__road.shows(${JSON.stringify(on.done)})`, `${what}: a tap to press "ON"`, 10000);
+      check(true, `${what}: a tap pressed "ON"`);
+
+      // The switched-on console holds still: its pixels are read on both sides of the screenshot.
+      let sample = null;
+      for (let tries = 0; tries < 5 && !sample; ++tries) {
+        const before = await page.evaluate(CanvasRgb);
+        const {data} = await page.send('Page.captureScreenshot', {format: 'png', fromSurface: true});
+        if (before === (await page.evaluate(CanvasRgb))) sample = {screen: Buffer.from(before, 'base64'), png: Buffer.from(data, 'base64')};
+      }
+      if (!sample) throw new Error(`${what}: the console did not hold still for a screenshot`);
+      const shotName = `touch_${layout.width}x${layout.height}_${layout.ratio}x.png`;
+      fs.writeFileSync(path.join(work, shotName), sample.png);
+      const shotWidth = layout.width * layout.ratio;
+      const place = {left: Math.round(c.x * layout.ratio), top: Math.round(c.y * layout.ratio),
+                     width: deviceWidth, height: Math.round((c.width * 3 / 4) * layout.ratio)};
+      const {exact, faults, total, first, offset} = blockFaults(rgbOf(sample.png), shotWidth, place, sample.screen);
+      if (layout.factor) {
+        check(exact === total, `${what}: every screen pixel is one solid ${layout.factor * layout.ratio === 1 ? 'device pixel' :
+              'block'} (${total - exact} of ${total} device pixels differ${first ? ', first ' + first : ''}; moved by ${offset}; ${shotName})`);
+      } else {
+        check(faults === 0 && exact >= 0.95 * total,
+              `${what}: every device pixel shows one screen pixel, unsmoothed (${faults} blended, ` +
+              `${total - exact} of ${total} off by a pixel; ${shotName})`);
+      }
+
+      // A finger held on the down arrow keeps the list scrolling, long past a long press; many
+      // names make the list long enough to scroll for seconds.
+      if (layout.arrow) {
+        await page.evaluate(`(() => { for (let i = 0; i < 80; ++i)
+          FS.writeFile('/korvantis/PAD' + String(i).padStart(2, '0') + '.ICO', new Uint8Array(766)); return true; })()`);
+        const load = stage('load');
+        await tap(load.x, load.y);
+        await page.waitFor(`window.__road.shows(${JSON.stringify(load.done)})`, `${what}: a tap to open the list`, 10000);
+        const rows = JSON.stringify({x1: 160, y1: 150, x2: 255, y2: 380, rows: 1, rowStep: 0});
+        const scroll = stage('scroll');
+        const pressed = Date.now();
+        await touch('touchStart', [[scroll.x, scroll.y]]);
+        await sleep(1500 - (Date.now() - pressed));
+        const first = await page.evaluate(`window.__road.digest(${rows})`);
+        await sleep(400);
+        const later = await page.evaluate(`window.__road.digest(${rows})`);
+        check(first !== later, `${what}: a finger held on the down arrow still scrolls the list 1.5 s on`);
+        await touch('touchEnd', []);
+        await sleep(300);
+        const lifted = await page.evaluate(`window.__road.digest(${rows})`);
+        await sleep(400);
+        check(lifted === (await page.evaluate(`window.__road.digest(${rows})`)), `${what}: the list stops when the finger lifts`);
+      }
+
+      // Once started, the hint is not shown again.
+      await page.reload();
+      await page.waitFor('window.korvantis && window.korvantis.ready', 'the page to start again', 30000);
+      check(await page.evaluate(`document.getElementById('start-hint').hidden`), `${what}: a second visit shows no hint`);
+      await browser.send('Target.closeTarget', {targetId: page.targetId});
+      page = null;
+      server.close();
+      server = null;
+    }
+  } catch (error) {
+    if (page) {
+      try {
+        const {data} = await page.send('Page.captureScreenshot', {format: 'png'});
+        fs.writeFileSync(path.join(work, 'touch_stopped.png'), Buffer.from(data, 'base64'));
+        console.log(`the page as it was: ${path.join(work, 'touch_stopped.png')}`);
+        console.log(page.console.join('\n'));
+      } catch (e) {
+        // the browser is gone too
+      }
+    }
+    throw error;
+  } finally {
+    await browser.close();
+    if (server) server.close();
+  }
+}
+
 async function main() {
   if (!webDir || !fs.existsSync(path.join(webDir, 'korvantis.js'))) {
     console.log(`no web build in ${webDir}: run make web first`);
@@ -368,6 +586,7 @@ async function main() {
     await browser.close();
     server.close();
   }
+  await touchAtEveryWidth(road, work);
   console.log(`browser test: ${Math.round((Date.now() - started) / 1000)} s; files in ${work}`);
   if (failures) {
     console.log(`${failures} check(s) failed`);

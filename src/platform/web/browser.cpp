@@ -7,45 +7,69 @@
 #include <string>
 
 // The pointer lives in the page's Module object: events write it, the host reads it. A pointer
-// event also ends a wait for one. Buttons come from the event's own button mask, so a second
-// button pressed while the first is held is seen too. (JavaScript inside: kept out of the
-// C++ formatter's reach.)
+// event also ends a wait for one. Mice give their own button mask, so a second button pressed
+// while the first is held is seen too; fingers and pens become buttons through
+// KorvantisGestures (pointer_gestures.js, packed ahead of the program), whose long press comes
+// by a timer when no event does. The page may watch the buttons through onKorvantisButtons.
+// (JavaScript inside: kept out of the C++ formatter's reach.)
 // clang-format off
 EM_JS(void, korvantis_listen_to_pointer, (), {
   var canvas = Module['canvas'];
   var pointer = {x: 320, y: 240, buttons: 0, pressed: 0};
   Module['korvantisPointer'] = pointer;
   if (!canvas) return;
-  var note = function(buttons) {
+  var gestures = new KorvantisGestures();
+  var timer = 0;
+  var wake = function() {
+    var waiting = Module['korvantisWake'];
+    if (waiting) waiting();
+  };
+  // Takes the buttons as they are now and sets the timer for a long press; true when they changed.
+  var update = function() {
+    var now = performance.now();
+    var buttons = gestures.buttons(now);
+    clearTimeout(timer);
+    var next = gestures.nextChange(now);
+    if (next !== null) timer = setTimeout(function() { if (update()) wake(); }, Math.max(0, next - now));
+    if (buttons === pointer.buttons) return false;
     pointer.pressed |= buttons & ~pointer.buttons;
     pointer.buttons = buttons;
-    var wake = Module['korvantisWake'];
-    if (wake) wake();
+    if (Module['onKorvantisButtons']) Module['onKorvantisButtons'](buttons);
+    return true;
   };
-  var place = function(event) {
+  var place = function(clientX, clientY) {
     var box = canvas.getBoundingClientRect();
     if (box.width <= 0 || box.height <= 0) return;
-    var x = Math.floor((event.clientX - box.left) * 640 / box.width);
-    var y = Math.floor((event.clientY - box.top) * 480 / box.height);
+    var x = Math.floor((clientX - box.left) * 640 / box.width);
+    var y = Math.floor((clientY - box.top) * 480 / box.height);
     pointer.x = Math.min(639, Math.max(0, x));
     pointer.y = Math.min(479, Math.max(0, y));
   };
-  var onEvent = function(event) {
-    place(event);
-    note(event.buttons & 7);
-    event.preventDefault();
+  var listen = function(name, type) {
+    canvas.addEventListener(name, function(event) {
+      if (gestures.event(event.pointerType, type, event.pointerId, event.buttons,
+                         event.clientX, event.clientY, performance.now())) {
+        place(gestures.x, gestures.y);
+      }
+      update();
+      wake();
+      if (type !== 'cancel') event.preventDefault();
+    });
   };
   canvas.addEventListener('pointerdown', function(event) {
     if (canvas.setPointerCapture) {
       try { canvas.setPointerCapture(event.pointerId); } catch (e) {}
     }
-    onEvent(event);
   });
-  canvas.addEventListener('pointermove', onEvent);
-  canvas.addEventListener('pointerup', onEvent);
-  canvas.addEventListener('pointercancel', function(event) { place(event); note(0); });
+  listen('pointerdown', 'down');
+  listen('pointermove', 'move');
+  listen('pointerup', 'up');
+  listen('pointercancel', 'cancel');
   canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
-  window.addEventListener('blur', function() { if (pointer.buttons) note(0); });
+  window.addEventListener('blur', function() {
+    gestures.reset();
+    if (update()) wake();
+  });
 });
 
 EM_JS(void, korvantis_read_pointer, (int* out), {
