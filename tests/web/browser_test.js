@@ -216,7 +216,7 @@ async function touchAtEveryWidth(road, work) {
         const hint = document.getElementById('start-hint');
         return {canvas: box(document.getElementById('screen')), hint: box(hint),
                 hintText: hint.hidden ? '' : hint.textContent, innerWidth, innerHeight,
-                scrollWidth: document.documentElement.scrollWidth, scale: window.korvantis.scale};
+                scrollWidth: document.documentElement.scrollWidth};
       })()`);
       const c = look.canvas;
       check(c.x >= 0 && c.y >= 0 && c.right <= look.innerWidth && c.bottom <= look.innerHeight,
