@@ -183,7 +183,8 @@ async function fullStore(base, origin, work) {
                             Number((text.match(/and (\d+) more/) || [0, 0])[1]);
     check(named(message) === added.length - fitted.length,
           `the message counts every icon not kept (${named(message)})`);
-    await save(page, 'x_WHILEFULL.bmp', [9, 9]);
+    // Larger than an icon the store refused, so it cannot fit in whatever room that left.
+    await save(page, 'x_WHILEFULL.bmp', new Array(64 * 1024).fill(9));
     await settled(page);
     const later = await page.evaluate(`document.getElementById('store-status').textContent`);
     check(named(later) === added.length - fitted.length + 1 && !(await storedNames(page)).includes('x_WHILEFULL.bmp'),
