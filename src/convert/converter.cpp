@@ -200,16 +200,28 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
   result.chosen = converted.chosen;
   if (icon.byContent) result.note = ByContentNote(kind);
 
-  const std::string& baseName = icon.baseName;
   const mode_t mode = OutputMode(info.st_mode);
   const std::string inputName = icon.input.filename().string();
-  const auto write = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
-    if (!result.error.empty()) return;
+  const std::vector<std::string> names = OutputNames(icon.baseName, options);
+  for (std::size_t k = 0; k < names.size() && result.error.empty(); ++k) {
+    const std::string& name = names[k];
+    // Known by the extension OutputNames gave it.
+    std::span<const std::uint8_t> bytes = converted.png;
+    if (name.ends_with(".bmp")) bytes = converted.bitmap;
+    if (name.ends_with(".64P")) bytes = converted.imageBlock;
     // A file read back is never written over, whatever it would be turned into.
     if (out.Holds(name, info)) {
       if (!result.note.empty()) result.note += "; ";
       result.note += ShownName(name) + " is the file read: left as it is";
-      return;
+      continue;
+    }
+    // A re-run over a converted collection only reads: what is already right stays untouched.
+    if (!options.force && out.AlreadyHolds(name, bytes, mode)) {
+      ++result.filesUnchanged;
+      result.unchanged |= static_cast<std::uint8_t>(1u << k);
+      // The same picture, whichever icon an earlier run wrote it for: it is this one's now.
+      out.Remember(name, icon.alias ? inputName : std::string(), mode);
+      continue;
     }
     // An alias can name another icon than in an earlier run, when the folder's names changed.
     const std::string before = out.WrittenFor(name);
@@ -224,11 +236,16 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
     } else {
       result.error = "cannot write " + ShownName(name) + ": " + why;
     }
-  };
-  if (options.writeBitmap) write("x_" + baseName + ".bmp", converted.bitmap);
-  if (options.writeImageBlock) write("x_" + baseName + ".64P", converted.imageBlock);
-  if (options.writePng) write("x_" + baseName + ".png", converted.png);
+  }
   return result;
+}
+
+std::vector<std::string> OutputNames(const std::string& baseName, const ConvertOptions& options) {
+  std::vector<std::string> names;
+  if (options.writeBitmap) names.push_back("x_" + baseName + ".bmp");
+  if (options.writeImageBlock) names.push_back("x_" + baseName + ".64P");
+  if (options.writePng) names.push_back("x_" + baseName + ".png");
+  return names;
 }
 
 Converter::Converter(ConvertOptions options)

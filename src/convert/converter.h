@@ -4,6 +4,7 @@
 // writes the files, and may run on any thread.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,6 +23,9 @@ struct ConvertResult {
   // Alias outputs replaced that an earlier run wrote for another input: "x_MYFAVO~1.bmp,
   // written for My Favourite Idea.ico by an earlier run".
   std::vector<std::string> replaced;
+  int filesUnchanged = 0;  // already holding their bytes, left as they were
+  // Which outputs, by their place in OutputNames, were left as they were: bit 0 the first.
+  std::uint8_t unchanged = 0;
 };
 
 // An input with the name the program would give it, decided before anything is converted, so
@@ -48,6 +52,10 @@ class NamePlanner {
   std::map<std::filesystem::path, std::map<std::filesystem::path, std::string>> dosNames_;
   std::map<std::string, std::filesystem::path> owners_;  // base name -> the input that has it
 };
+
+// The files an icon of this base name gives, in the order they are written: x_NAME.bmp,
+// x_NAME.64P, x_NAME.png, as asked.
+std::vector<std::string> OutputNames(const std::string& baseName, const ConvertOptions& options);
 
 ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& options,
                                  const OutputFolder& out);

@@ -92,8 +92,11 @@ int main(int argc, char** argv) {
                "a warning,\ninstead of refusing it");
   app.add_flag("-r,--recursive", options.recursive, "descend into subfolders");
   app.add_option("-o,--out", outDir, "folder to write into")->capture_default_str();
+  app.add_flag("--force", options.force,
+               "write every file, also one that already holds\nwhat would be written");
   app.add_flag("-q,--quiet", quiet, "print nothing but errors");
-  app.add_flag("-v,--verbose", verbose, "name the image taken from each icon file");
+  app.add_flag("-v,--verbose", verbose,
+               "name the image taken from each icon file\nand the files left as they were");
   // Past four threads the writes only queue for the output folder's lock and the journal.
   const unsigned cores = std::thread::hardware_concurrency();
   int jobs = static_cast<int>(std::clamp(cores, 1u, 4u));
@@ -162,11 +165,13 @@ int main(int argc, char** argv) {
 
   std::size_t icons = 0;
   std::size_t files = 0;
+  std::size_t unchanged = 0;
   for (std::size_t i = 0; i < planned.size(); ++i) {
     if (!all.done[i]) continue;
     const ConvertResult& result = all.results[i];
     const std::string name = ShownName(planned[i].input.string());
     files += static_cast<std::size_t>(result.filesWritten);
+    unchanged += static_cast<std::size_t>(result.filesUnchanged);
     if (!result.warning.empty() && !quiet) {
       std::cerr << Me << "warning: " << name << ": " << result.warning << "\n";
     }
@@ -182,7 +187,11 @@ int main(int argc, char** argv) {
       std::cerr << Me << "note: " << name << ": " << result.note << "\n";
     }
     ++icons;
-    if (verbose) std::cout << name << ": " << result.chosen << "\n";
+    if (verbose) {
+      std::cout << name << ": " << result.chosen
+                << UnchangedWords(OutputNames(planned[i].baseName, options), result.unchanged)
+                << "\n";
+    }
   }
   if (const std::string why = out.SaveRecord(); !why.empty() && !quiet) {
     std::cerr << Me << "warning: cannot keep the record of alias names in " << ShownName(outDir)
@@ -200,7 +209,7 @@ int main(int argc, char** argv) {
     std::cerr << Me << "stopped by a signal; " << left << " of " << planned.size()
               << " icons not started\n";
   }
-  if (!quiet) std::cout << SummaryLine(icons, files, progress.Seconds()) << "\n";
+  if (!quiet) std::cout << SummaryLine(icons, files, unchanged, progress.Seconds()) << "\n";
   if (all.stopSignal != 0) return FlushedStatus(128 + all.stopSignal);
   return FlushedStatus(failures > 0 ? 1 : 0);
 }

@@ -12,6 +12,7 @@
 
 #include "convert/file_source.h"
 #include "convert/flush_files.h"
+#include "convert/unchanged_output.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ OutputFolder::OutputFolder(const std::filesystem::path& folder) {
     return;
   }
   record_ = std::make_unique<AliasRecord>(fd_);
+  // A new file's permissions, for the files left as they are. Read here, before any worker
+  // exists, as the umask can only be read by setting it.
+  umask_ = umask(0);
+  umask(umask_);
   // One look at what is there, so each file knows whether it replaces one.
   const int listing = dup(fd_);
   DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
@@ -53,8 +58,11 @@ OutputFolder::OutputFolder(const std::filesystem::path& folder) {
     if (listing >= 0) close(listing);
     return;  // every write then takes the way that works for new and old names alike
   }
-  while (const dirent* entry = readdir(dir)) existing_.insert(entry->d_name);
+  while (const dirent* entry = readdir(dir)) {
+    existing_.emplace(entry->d_name, entry->d_type);
+  }
   closedir(dir);
+  listed_ = true;
 }
 
 OutputFolder::~OutputFolder() {
@@ -118,6 +126,17 @@ std::string OutputFolder::WriteAndRename(const std::string& name,
   if (written) error = errno;
   unlinkat(fd_, temporary.c_str(), 0);
   return error == EISDIR ? "a folder has its name" : ErrorWords(error);
+}
+
+bool OutputFolder::AlreadyHolds(const std::string& name, std::span<const std::uint8_t> bytes,
+                                unsigned mode) const {
+  if (fd_ < 0 || !listed_) return false;
+  // A folder, a link or a FIFO there is written over as before, without a look.
+  const auto there = existing_.find(name);
+  if (there == existing_.end() || (there->second != DT_REG && there->second != DT_UNKNOWN)) {
+    return false;
+  }
+  return HoldsExactly(fd_, name, bytes, mode & ~umask_, there->second == DT_REG);
 }
 
 bool OutputFolder::Holds(const std::string& name, const struct stat& file) const {

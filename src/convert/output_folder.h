@@ -9,9 +9,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +32,11 @@ class OutputFolder {
   // Writes the bytes as name, made with mode (before the umask); empty on success, otherwise
   // why not. Safe from many threads.
   std::string Write(const std::string& name, std::span<const std::uint8_t> bytes,
+                    unsigned mode = 0666) const;
+  // Whether name is there already with exactly these bytes, as a regular file of this user that
+  // grants no more than a fresh write with mode would: then it need not be written. Safe from
+  // many threads.
+  bool AlreadyHolds(const std::string& name, std::span<const std::uint8_t> bytes,
                     unsigned mode = 0666) const;
   // Whether name in the folder is that file itself (not a link to it).
   bool Holds(const std::string& name, const struct stat& file) const;
@@ -56,7 +61,10 @@ class OutputFolder {
 
   int fd_ = -1;
   std::string failure_;
-  std::set<std::string> existing_;  // the names there when the folder was opened
+  // The names there when the folder was opened, with the type the listing gave each.
+  std::map<std::string, unsigned char> existing_;
+  bool listed_ = false;
+  unsigned umask_ = 0;
   std::unique_ptr<AliasRecord> record_;
   mutable std::mutex writtenLock_;
   mutable std::vector<std::string> written_;  // in the order they were linked in

@@ -26,9 +26,24 @@ void ProgressLine::Clear() {
   drawn_ = false;
 }
 
-std::string SummaryLine(std::size_t icons, std::size_t files, double seconds) {
+std::string SummaryLine(std::size_t icons, std::size_t written, std::size_t unchanged,
+                        double seconds) {
   char line[128];
-  std::snprintf(line, sizeof line, "%zu %s, %zu %s in %.2f s", icons, icons == 1 ? "icon" : "icons",
-                files, files == 1 ? "file" : "files", seconds);
+  std::snprintf(line, sizeof line, "%zu %s: %zu written, %zu unchanged, in %.2f s", icons,
+                icons == 1 ? "icon" : "icons", written, unchanged, seconds);
   return line;
+}
+
+std::string UnchangedWords(const std::vector<std::string>& names, unsigned bits) {
+  std::vector<const std::string*> left;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if ((bits >> k) & 1u) left.push_back(&names[k]);
+  }
+  if (left.empty()) return {};
+  std::string words = "; ";
+  for (std::size_t k = 0; k < left.size(); ++k) {
+    if (k > 0) words += k + 1 == left.size() ? " and " : ", ";
+    words += *left[k];
+  }
+  return words + " unchanged";
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
 
 class ProgressLine {
  public:
@@ -25,5 +26,8 @@ class ProgressLine {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-// "1000 icons, 2000 files in 0.12 s"
-std::string SummaryLine(std::size_t icons, std::size_t files, double seconds);
+// "1000 icons: 10 written, 1990 unchanged, in 0.12 s"
+std::string SummaryLine(std::size_t icons, std::size_t written, std::size_t unchanged,
+                        double seconds);
+// "; x_A.bmp and x_A.64P unchanged" for the names whose bits are set; empty when none is.
+std::string UnchangedWords(const std::vector<std::string>& names, unsigned bits);

@@ -155,14 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path& out) {
                   fs::create_symlink("../elsewhere", out / ".korvantis-aliases");
                 },
-                "1 icon, 2 files in "},
+                "1 icon: 2 written, 0 unchanged, in "},
         Hostile{"Garbage",
                 [](const fs::path& out) {
                   harness::WriteFile(out / ".korvantis-aliases",
                                      std::string(100000, '\t') + "x_MYFAVO~1.bmp\t\\x\n\xff\n");
                   harness::WriteFile(out / "x_MYFAVO~1.bmp", "old");
                 },
-                "1 icon, 2 files in "}),
+                "1 icon: 2 written, 0 unchanged, in "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Decoded {

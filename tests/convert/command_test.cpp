@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "notes.ico tiny.ico",
                   1,
                   {"korvantis-convert: notes.ico: 29 bytes: not an icon",
-                   "korvantis-convert: tiny.ico: 5 bytes: not an icon", "0 icons, 0 files in"},
+                   "korvantis-convert: tiny.ico: 5 bytes: not an icon",
+                   "0 icons: 0 written, 0 unchanged, in"},
                   {Refused[0], Refused[1], Refused[2]}},
         ErrorCase{"MissingAndNotAFolderOnTheWay",
                   [](const fs::path& w) { CopySample("SUN.ICO", w / "sun.ico"); },
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {"korvantis-convert: pipe.ico: a FIFO, not a file",
                    "korvantis-convert: /dev/null: a device, not a file",
-                   "korvantis-convert: in/queue.ico: a FIFO, not a file", "1 icon, 2 files in"},
+                   "korvantis-convert: in/queue.ico: a FIFO, not a file",
+                   "1 icon: 2 written, 0 unchanged, in"},
                   {"x_PIPE.bmp", "x_QUEUE.bmp"}},
         ErrorCase{"HiddenFiles",
                   [](const fs::path& w) {
@@ -119,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"korvantis-convert: in/.sun.ico: skipped: a hidden file, which korvantis does "
                    "not list",
                    "korvantis-convert: .named.ico: a hidden file, which korvantis does not list",
-                   "1 icon, 2 files in"},
+                   "1 icon: 2 written, 0 unchanged, in"},
                   {"x_SUN.bmp", "x_.NAMED.bmp", "x_NAMED.bmp"}},
         ErrorCase{"RecursionPastLinksToFoldersOnTheWay",
                   [](const fs::path& w) {
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "--recursive in",
                   0,
-                  {"2 icons, 4 files in"},
+                  {"2 icons: 4 written, 0 unchanged, in"},
                   {}},
         ErrorCase{"NothingFound",
                   [](const fs::path& w) {
@@ -266,7 +268,8 @@ TEST(Command, AnIconNamedOtherwiseIsConvertedWithANote) {
                                "does not end in .ico\n"),
             std::string::npos)
       << result.output;
-  EXPECT_NE(result.output.find("2 icons, 4 files in"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("2 icons: 4 written, 0 unchanged, in"), std::string::npos)
+      << result.output;
   ASSERT_EQ(command::Run("--out ref ref/sun.ico").status, 0);
   EXPECT_EQ(harness::ReadFile(work.path() / "x_SUN.bmp"),
             harness::ReadFile(work.path() / "ref" / "x_SUN.bmp"));
@@ -368,7 +371,8 @@ TEST_P(ThreadLimitTest, StillConvertsEverything) {
       "' && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 timeout -k 2 20 " +
       limited.command + "\"$KC\" --jobs 4 --out out in 2>&1");
   EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("6 icons, 12 files in "), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("6 icons: 12 written, 0 unchanged, in "), std::string::npos)
+      << result.output;
   EXPECT_EQ(harness::DirectoryNames(work.path() / "out").size(), 12u);
 }
 
@@ -485,8 +489,8 @@ void StopMidway(const std::function<void(pid_t)>& stop, int expectedStatus) {
   EXPECT_LT(files, 2 * Icons) << "the run ended before the signal came";
   // Each icon under way was finished, both its files.
   EXPECT_EQ(files, 2 * bitmaps);
-  const std::string summary = std::to_string(bitmaps) + (bitmaps == 1 ? " icon, " : " icons, ") +
-                              std::to_string(files) + " files in ";
+  const std::string summary = std::to_string(bitmaps) + (bitmaps == 1 ? " icon: " : " icons: ") +
+                              std::to_string(files) + " written, 0 unchanged, in ";
   EXPECT_TRUE(harness::ReadFile(said).starts_with(summary))
       << "expected " << summary << "\nsaid " << harness::ReadFile(said);
 }
@@ -611,8 +615,9 @@ TEST(Progress, TheLineAndTheSummarySayHowFarAndHowFast) {
   hidden.Clear();
   EXPECT_EQ(quiet.str(), "");
 
-  EXPECT_EQ(SummaryLine(1000, 2000, 0.123), "1000 icons, 2000 files in 0.12 s");
-  EXPECT_EQ(SummaryLine(1, 1, 0.004), "1 icon, 1 file in 0.00 s");
+  EXPECT_EQ(SummaryLine(1000, 10, 1990, 0.053),
+            "1000 icons: 10 written, 1990 unchanged, in 0.05 s");
+  EXPECT_EQ(SummaryLine(1, 1, 0, 0.004), "1 icon: 1 written, 0 unchanged, in 0.00 s");
 }
 
 // Run under script(1), the converter sees a terminal: the line is redrawn at most ten times a
@@ -641,7 +646,8 @@ TEST(Progress, OnATerminalTheLineIsRedrawnAtMostTenTimesASecond) {
   if (seconds >= 0.5) {
     EXPECT_NE(result.output.find("/1500 icons, "), std::string::npos) << result.output;
   }
-  EXPECT_NE(result.output.find("\r\033[K1500 icons, 1500 files in "), std::string::npos)
+  EXPECT_NE(result.output.find("\r\033[K1500 icons: 1500 written, 0 unchanged, in "),
+            std::string::npos)
       << result.output;
 }
 

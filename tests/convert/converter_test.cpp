@@ -191,7 +191,7 @@ TEST(ConverterCommand, ConvertsAFolderIntoTheOutputFolder) {
   fs::copy(SamplesDir / "meer", work.path() / "in");
   const auto result = RunConverter("--out out in");
   EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_TRUE(result.output.starts_with("4 icons, 8 files in ")) << result.output;
+  EXPECT_TRUE(result.output.starts_with("4 icons: 8 written, 0 unchanged, in ")) << result.output;
 
   // Again over the files of the first run: each is replaced whole by a new file, never written
   // into, so a link to the old one still holds the old bytes; nothing else is left behind.

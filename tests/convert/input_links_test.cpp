@@ -59,7 +59,7 @@ TEST(InputLinks, ALinkInsideAFolderIsSkippedWithANote) {
                        "korvantis-convert: in/sub/deep.ico: skipped: a link, "
                        "which is not followed inside folders\n"))
       << result.output;
-  EXPECT_TRUE(Contains(result.output, "1 icon, 2 files in ")) << result.output;
+  EXPECT_TRUE(Contains(result.output, "1 icon: 2 written, 0 unchanged, in ")) << result.output;
   EXPECT_EQ(harness::DirectoryNames(work.path() / "out"),
             (std::vector<std::string>{"x_SUN.64P", "x_SUN.bmp"}));
 
@@ -74,7 +74,7 @@ TEST(InputLinks, ANamedLinkIsFollowed) {
   PlantLinks(work.path());
   const auto result = command::Run("--out out named.ico in/evil.ico");
   EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_TRUE(Contains(result.output, "2 icons, 4 files in ")) << result.output;
+  EXPECT_TRUE(Contains(result.output, "2 icons: 4 written, 0 unchanged, in ")) << result.output;
   EXPECT_EQ(harness::ReadFile(work.path() / "out" / "x_NAMED.bmp"),
             harness::ReadFile(work.path() / "out" / "x_EVIL.bmp"));
 }

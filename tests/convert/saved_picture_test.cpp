@@ -429,7 +429,7 @@ TEST(SavedPictureCommand, NamesTheirPngsAfterTheIconAndRefuseWhatIsNotTheirs) {
         "korvantis-convert: note: in/block.dat: an image block, though its name does not end in "
         ".64p",
         "korvantis-convert: note: in/picture: a bitmap, though its name does not end in .bmp",
-        "4 icons, 4 files in"}) {
+        "4 icons: 4 written, 0 unchanged, in"}) {
     EXPECT_NE(result.output.find(said), std::string::npos) << said << "\nin:\n" << result.output;
   }
   EXPECT_EQ(
