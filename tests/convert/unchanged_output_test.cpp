@@ -115,6 +115,28 @@ TEST(UnchangedOutputs, TenIconsAddedAreTheOnlyOnesWritten) {
   EXPECT_TRUE(again.output.starts_with("40 icons: 10 written, 30 unchanged, in ")) << again.output;
 }
 
+// An alias output left as it is is the new owner's in the folder's record of aliases, so a later
+// run that replaces it does not name the icon it was first written for.
+TEST(UnchangedOutputs, AnAliasLeftAsItIsChangesHandsInTheRecord) {
+  harness::TempDir work;
+  fs::create_directories(work.path() / "in");
+  fs::copy_file(SamplesDir / "SUN.ICO", work.path() / "in" / "My Favourite Icon.ico");
+  ASSERT_EQ(command::Run("--quiet --format bmp --out out in").status, 0);
+  fs::rename(work.path() / "in" / "My Favourite Icon.ico",
+             work.path() / "in" / "My Favourite Idea.ico");
+  const auto same = command::Run("--format bmp --out out in");
+  EXPECT_EQ(same.status, 0) << same.output;
+  EXPECT_EQ(same.output.find("warning"), std::string::npos) << same.output;
+  EXPECT_TRUE(same.output.starts_with("1 icon: 0 written, 1 unchanged, in ")) << same.output;
+
+  fs::copy_file(SamplesDir / "MOON.ICO", work.path() / "in" / "My Favourite Idea.ico",
+                fs::copy_options::overwrite_existing);
+  const auto other = command::Run("--format bmp --out out in");
+  EXPECT_EQ(other.status, 0) << other.output;
+  EXPECT_EQ(other.output.find("warning"), std::string::npos) << other.output;
+  EXPECT_TRUE(other.output.starts_with("1 icon: 1 written, 0 unchanged, in ")) << other.output;
+}
+
 // What takes the place of x_SUN.bmp between two runs: the bitmap is then written as a first run
 // writes it, or fails as it would; x_SUN.64P stays as it was either way.
 struct Replaced {
