@@ -188,8 +188,9 @@ int main(int argc, char** argv) {
     }
     ++icons;
     if (verbose) {
-      std::cout << name << ": " << result.chosen
-                << UnchangedWords(OutputNames(planned[i].baseName, options), result.unchanged)
+      std::vector<std::string> outputs = OutputNames(planned[i].baseName, options);
+      for (std::string& output : outputs) output = ShownName(output);
+      std::cout << name << ": " << result.chosen << UnchangedWords(outputs, result.unchanged)
                 << "\n";
     }
   }
