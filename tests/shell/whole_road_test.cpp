@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "harness/frame_digests.h"
 #include "harness/harness.h"
 #include "icons/directory_listing.h"
 #include "icons/file_chooser.h"
@@ -162,6 +163,9 @@ class WholeRoad : public ::testing::Test {
         });
   }
   void Snapshot(Frame& into) { harness::Snapshot(host, into); }
+  // Scripts the road, then calls runProgram, which runs the program (the script's checks hold on to
+  // what this function keeps).
+  void WalkTheRoad(const std::function<void()>& runProgram);
 
   harness::TempDir dir;
   const fs::path run = dir.path();
@@ -171,7 +175,8 @@ class WholeRoad : public ::testing::Test {
   HeadlessHost host;
 };
 
-TEST_F(WholeRoad, FromThePromptToTheFarewell) {
+// The road, each stage's checks run as the script reaches it.
+void WholeRoad::WalkTheRoad(const std::function<void()>& runProgram) {
   const Icon kat = IconPixels(run / "ICONS" / "kat.ico");
   // A quarter turn clockwise, then a mirror: together the picture is transposed.
   const Icon turned = Moved(kat, [](int u, int v) { return std::pair{31 - v, u}; });
@@ -296,15 +301,33 @@ TEST_F(WholeRoad, FromThePromptToTheFarewell) {
   host.HoldUntil(LeftAt(255, 73), [](const Frame& f) { return !f.cursorShown; })
       .HoldUntil(At(255, 73), harness::FarewellPromptShown)
       .Hold(RightAt(255, 73), 1000);
+  runProgram();
+}
 
-  const harness::RunResult result = harness::RunWholeProgram(host);
-  EXPECT_EQ(result.exitCode, 0) << "the road ended after " << reached;
-  EXPECT_EQ(result.console, "");
-  EXPECT_EQ(fs::current_path(), run);
-  EXPECT_EQ(harness::DirectoryNames(run),
-            (std::vector<std::string>{"ICONS", "korvanti.99p", "x_KAT.64P", "x_KAT.bmp"}));
-  EXPECT_EQ(harness::DirectoryNames(run / "ICONS"), icons);
-  EXPECT_EQ(runtime::HeapInUse(), 0u);
+TEST_F(WholeRoad, FromThePromptToTheFarewell) {
+  WalkTheRoad([this] {
+    const harness::RunResult result = harness::RunWholeProgram(host);
+    EXPECT_EQ(result.exitCode, 0) << "the road ended after " << reached;
+    EXPECT_EQ(result.console, "");
+    EXPECT_EQ(fs::current_path(), run);
+    EXPECT_EQ(harness::DirectoryNames(run),
+              (std::vector<std::string>{"ICONS", "korvanti.99p", "x_KAT.64P", "x_KAT.bmp"}));
+    EXPECT_EQ(harness::DirectoryNames(run / "ICONS"), icons);
+    EXPECT_EQ(runtime::HeapInUse(), 0u);
+  });
+}
+
+// Every frame the road shows, and when: drawing may be rearranged inside, but no pixel and no
+// delay of the road may change.
+TEST_F(WholeRoad, EveryFrameAsRecorded) {
+  harness::FrameRecorder frames(host);
+  WalkTheRoad([this] {
+    const harness::RunResult result = harness::RunWholeProgram(host);
+    EXPECT_EQ(result.exitCode, 0) << "the road ended after " << reached;
+  });
+  frames.Finish(host.LastFrame(), host.NowMs());
+  harness::ExpectRecordedFrames(
+      frames, fs::path(KORVANTIS_SOURCE_DIR) / "tests/shell/whole_road_frames.txt");
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ void HeadlessHost::CloseDisplay() {
 void HeadlessHost::Present(const Frame& frame) {
   frame_ = &frame;
   ++presents_;
+  if (presentWatch_) presentWatch_(frame, now_);
 }
 
 PointerState HeadlessHost::Poll() {

@@ -44,6 +44,10 @@ class HeadlessHost final : public Host {
   bool DisplayOpen() const { return displayOpen_; }
   int DisplayOpenCount() const { return openCount_; }
   int PresentCount() const { return presents_; }
+  // Calls fn(frame, now) at every present, for tests that follow each frame the program shows.
+  void WatchPresents(std::function<void(const Frame&, std::uint64_t)> fn) {
+    presentWatch_ = std::move(fn);
+  }
 
   // Host interface.
   void OpenDisplay() override;
@@ -100,6 +104,7 @@ class HeadlessHost final : public Host {
   bool displayOpen_ = false;
   int openCount_ = 0;
   int presents_ = 0;
+  std::function<void(const Frame&, std::uint64_t)> presentWatch_;
 };
 
 // The picture the monitor shows, 640 x 480 RGB bytes row by row: colour numbers through the
