@@ -31,6 +31,7 @@ int RegisterBGIfont() {
 void InitGraph(int& driver, int& mode, std::string_view /*path*/) {
   machine::CurrentHost().OpenDisplay();
   graph_internal::ResetState();
+  graph_internal::ResetPacing();
   Frame& display = machine::Display();
   display.pixels.fill(0);
   display.palette = DefaultPalette;

@@ -33,6 +33,8 @@ bool OnScreen(int x, int y);
 // Pacing: each call charges a fixed part plus a part per pixel touched.
 enum class Cost { Pixel, Line, Bar, Fill, Text, Image, Query };
 void Charge(Cost kind, std::uint64_t pixels);
+// Forgets the part of a microsecond not yet charged, so every run paces from the same start.
+void ResetPacing();
 
 }  // namespace graph_internal
 

@@ -29,6 +29,10 @@ std::uint64_t carryNs = 0;
 
 }  // namespace
 
+void ResetPacing() {
+  carryNs = 0;
+}
+
 void Charge(Cost kind, std::uint64_t pixels) {
   if (!machine::PacingOn()) return;  // batch work: drawing costs no time
   const CostRow& row = CostTable[static_cast<int>(kind)];
