@@ -7,17 +7,18 @@
 
 #include "platform/graph/graph.h"
 #include "platform/graph/graph_state.h"
+#include "platform/graph/screen_writer.h"
 #include "platform/machine.h"
+#include "platform/screen_rect.h"
 
 namespace {
 
+using graph_internal::Cost;
+using graph_internal::ScreenWriter;
 using graph_internal::State;
 
 // What GraphResult reports for a fill style the unit does not have.
 constexpr int GrError = -11;
-
-constexpr std::int64_t LastColumn = ScreenWidth - 1;
-constexpr std::int64_t LastRow = ScreenHeight - 1;
 
 // The colour the current fill style gives screen pixel (x, y). The user pattern repeats every
 // 8 pixels across the whole screen: byte y mod 8, bit 7 for column x mod 8 = 0.
@@ -60,21 +61,12 @@ void SetFillPattern(const FillPatternType& pattern, int color) {
 }
 
 void Bar(int x1, int y1, int x2, int y2) {
-  const int left = static_cast<int>(std::max<std::int64_t>(std::min(x1, x2), 0));
-  const int right = static_cast<int>(std::min<std::int64_t>(std::max(x1, x2), LastColumn));
-  const int top = static_cast<int>(std::max<std::int64_t>(std::min(y1, y2), 0));
-  const int bottom = static_cast<int>(std::min<std::int64_t>(std::max(y1, y2), LastRow));
-  std::uint64_t filled = 0;
-  if (left <= right && top <= bottom) {
-    Frame& display = machine::Display();
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) display.pixels[IndexOf(x, y)] = FillColorAt(x, y);
-    }
-    machine::MarkChanged();
-    filled =
-        static_cast<std::uint64_t>(right - left + 1) * static_cast<std::uint64_t>(bottom - top + 1);
+  const ScreenRect bar = ClipToScreen(x1, y1, x2, y2);
+  ScreenWriter writer;
+  for (int y = bar.y1; y <= bar.y2; ++y) {
+    for (int x = bar.x1; x <= bar.x2; ++x) writer.Put(x, y, FillColorAt(x, y));
   }
-  graph_internal::Charge(graph_internal::Cost::Bar, filled);
+  writer.Charge(Cost::Bar, writer.Written());
 }
 
 // Spreads four-way from (x, y) over every pixel not of the border colour. Pixels already
@@ -83,9 +75,10 @@ void Bar(int x1, int y1, int x2, int y2) {
 // run for ever. Rows are filled span by span from an explicit stack.
 void FloodFill(int x, int y, int border) {
   const auto borderColor = static_cast<std::uint8_t>(border & 15);
-  Frame& display = machine::Display();
-  if (!graph_internal::OnScreen(x, y) || display.pixels[IndexOf(x, y)] == borderColor) {
-    graph_internal::Charge(graph_internal::Cost::Fill, 0);
+  const Frame& display = machine::Display();
+  ScreenWriter writer;
+  if (ClipToScreen(x, y, x, y).Empty() || display.At(x, y) == borderColor) {
+    writer.Charge(Cost::Fill, 0);
     return;
   }
   std::vector<bool> reached(static_cast<std::size_t>(ScreenWidth * ScreenHeight), false);
@@ -93,7 +86,6 @@ void FloodFill(int x, int y, int border) {
     return !reached[IndexOf(px, py)] && display.pixels[IndexOf(px, py)] != borderColor;
   };
   std::vector<std::pair<int, int>> seeds{{x, y}};
-  std::uint64_t filled = 0;
   while (!seeds.empty()) {
     const auto [sx, sy] = seeds.back();
     seeds.pop_back();
@@ -104,9 +96,8 @@ void FloodFill(int x, int y, int border) {
     while (right < ScreenWidth - 1 && open(right + 1, sy)) ++right;
     for (int px = left; px <= right; ++px) {
       reached[IndexOf(px, sy)] = true;
-      display.pixels[IndexOf(px, sy)] = FillColorAt(px, sy);
+      writer.Put(px, sy, FillColorAt(px, sy));
     }
-    filled += static_cast<std::uint64_t>(right - left + 1);
     // One seed for each run of open pixels in the rows above and below the span.
     for (const int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= ScreenHeight) continue;
@@ -118,6 +109,5 @@ void FloodFill(int x, int y, int border) {
       }
     }
   }
-  machine::MarkChanged();
-  graph_internal::Charge(graph_internal::Cost::Fill, filled);
+  writer.Charge(Cost::Fill, writer.Written());
 }

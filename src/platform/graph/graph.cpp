@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/graph/graph_state.h"
+#include "platform/graph/screen_writer.h"
 #include "platform/machine.h"
 
 namespace {
@@ -79,13 +80,15 @@ int GetWriteMode() {
   return graph_internal::State().writeMode;
 }
 
+// A pixel off the screen costs as much as one on it.
 void PutPixel(int x, int y, int color) {
-  graph_internal::Plot(x, y, color);
-  graph_internal::Charge(graph_internal::Cost::Pixel, 1);
+  graph_internal::ScreenWriter writer;
+  writer.Put(x, y, color);
+  writer.Charge(graph_internal::Cost::Pixel, 1);
 }
 
 int GetPixel(int x, int y) {
   graph_internal::Charge(graph_internal::Cost::Query, 1);
-  if (!graph_internal::OnScreen(x, y)) return 0;
+  if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return 0;
   return machine::Display().At(x, y);
 }

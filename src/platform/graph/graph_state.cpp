@@ -6,7 +6,11 @@ namespace {
 GraphState state;
 }
 
-GraphState& State() { return state; }
-void ResetState() { state = GraphState{}; }
+GraphState& State() {
+  return state;
+}
+void ResetState() {
+  state = GraphState{};
+}
 
 }  // namespace graph_internal

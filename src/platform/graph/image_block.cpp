@@ -11,14 +11,12 @@
 #include "platform/graph/graph.h"
 #include "platform/graph/graph_state.h"
 #include "platform/graph/image_block_layout.h"
+#include "platform/graph/screen_writer.h"
 #include "platform/machine.h"
 
 namespace {
 
-// The further PutImage modes of the unit, beside NormalPut and XORPut.
-constexpr int OrPut = 2;
-constexpr int AndPut = 3;
-constexpr int NotPut = 4;
+using graph_internal::NotPut;
 
 constexpr std::size_t HeaderBytes = 4;
 constexpr std::size_t SpareBytes = 2;
@@ -32,21 +30,6 @@ std::int64_t BlockBytes(std::int64_t width, std::int64_t height) {
 std::uint8_t ScreenColor(std::int64_t x, std::int64_t y) {
   if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return 0;
   return machine::Display().At(static_cast<int>(x), static_cast<int>(y));
-}
-
-std::uint8_t Combine(std::uint8_t screen, std::uint8_t block, int mode) {
-  switch (mode) {
-    case XORPut:
-      return screen ^ block;
-    case OrPut:
-      return screen | block;
-    case AndPut:
-      return screen & block;
-    case NotPut:
-      return static_cast<std::uint8_t>(~block & 15);
-    default:
-      return block;
-  }
 }
 
 }  // namespace
@@ -111,8 +94,7 @@ void PutImage(int x, int y, const std::uint8_t* buffer, std::size_t bufferSize, 
 
   const std::int64_t rows =
       std::min<std::int64_t>(height, ScreenHeight - static_cast<std::int64_t>(y));
-  Frame& display = machine::Display();
-  std::uint64_t drawn = 0;
+  graph_internal::ScreenWriter writer(mode);
   for (std::int64_t r = 0; r < rows; ++r) {
     const std::uint8_t* row = buffer + HeaderBytes + static_cast<std::size_t>(4 * planeRow * r);
     for (std::int64_t c = 0; c < width; ++c) {
@@ -121,12 +103,8 @@ void PutImage(int x, int y, const std::uint8_t* buffer, std::size_t bufferSize, 
         const std::uint8_t byte = row[static_cast<std::size_t>((3 - p) * planeRow + c / 8)];
         if ((byte >> (7 - c % 8)) & 1) color = static_cast<std::uint8_t>(color | (1 << p));
       }
-      std::uint8_t& pixel =
-          display.pixels[static_cast<std::size_t>((y + r) * ScreenWidth + (x + c))];
-      pixel = Combine(pixel, color, mode);
+      writer.Put(x + c, y + r, color);
     }
-    drawn += static_cast<std::uint64_t>(width);
   }
-  if (drawn > 0) machine::MarkChanged();
-  graph_internal::Charge(graph_internal::Cost::Image, drawn);
+  writer.Charge(graph_internal::Cost::Image, writer.Written());
 }

@@ -2,6 +2,7 @@
 // What drawing costs in time. Each primitive reports its kind and the pixels it touched; the
 // sum is handed to the machine, which sleeps it off while the refresh is on.
 #include "platform/graph/graph_state.h"
+#include "platform/machine.h"
 
 namespace graph_internal {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/graph/default_font.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/graph_state.h"
+#include "platform/graph/screen_writer.h"
 #include "platform/graph/small_font.h"
 
 namespace {
@@ -20,15 +21,11 @@ using graph_internal::State;
 constexpr int MaxCharSize = 10;
 constexpr int grFontNotFound = -8;
 
-// Counts what a call plotted on the screen, which is what it is charged for.
+// Text always replaces, in the drawing colour; a call is charged for what it wrote.
 struct TextPen {
   int color;
-  std::uint64_t plotted = 0;
-  void Put(int x, int y) {
-    if (!graph_internal::OnScreen(x, y)) return;
-    graph_internal::Plot(x, y, color);
-    ++plotted;
-  }
+  graph_internal::ScreenWriter writer{CopyPut};
+  void Put(int x, int y) { writer.Put(x, y, color); }
 };
 
 bool CellVisible(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height) {
@@ -326,5 +323,5 @@ void OutTextXY(int x, int y, std::string_view text) {
   } else {
     DrawDefaultText(x, y, text, std::max(size, 1), vertical, pen);
   }
-  graph_internal::Charge(Cost::Text, pen.plotted);
+  pen.writer.Charge(Cost::Text, pen.writer.Written());
 }
