@@ -12,6 +12,7 @@
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "platform/runtime.h"
+#include "platform/screen_rect.h"
 #include "toolkit/banner_font.h"
 #include "toolkit/drawing.h"
 #include "toolkit/mouse.h"
@@ -26,13 +27,9 @@ static_assert(ChooserBanner.size() == 13);
 
 constexpr int WindowRows = 18;
 
-struct RowRect {
-  int x1, y1, x2, y2;
-};
-
 // The hit rectangles of the window rows; neighbours share their boundary line.
-constexpr std::array<RowRect, WindowRows> ChooserRows = [] {
-  std::array<RowRect, WindowRows> rows{};
+constexpr std::array<ScreenRect, WindowRows> ChooserRows = [] {
+  std::array<ScreenRect, WindowRows> rows{};
   for (int r = 1; r <= WindowRows; ++r) {
     const int y1 = 149 + 13 * (r - 1);
     rows[r - 1] = {154, y1, 263, y1 + 13};
@@ -104,7 +101,7 @@ bool TriedAsDirectory(const std::string& name) {
 
 // Returns whether the directory was read again.
 bool Select(int r) {
-  const RowRect& row = ChooserRows[r - 1];
+  const ScreenRect& row = ChooserRows[r - 1];
   SetColor(7);
   Rectangle(156, row.y1, 261, row.y2);
   Delay(100);
@@ -186,7 +183,7 @@ void ChooseFile() {
       SelectedName.clear();
       bool relisted = false;
       for (int r = 1; r <= WindowRows; ++r) {
-        const RowRect& row = ChooserRows[r - 1];
+        const ScreenRect& row = ChooserRows[r - 1];
         if (Inside(x, y, row.x1, row.y1, row.x2, row.y2)) relisted = Select(r) || relisted;
       }
       if (relisted) continue;

@@ -35,6 +35,11 @@ constexpr ScreenRect ClipToScreen(std::int64_t xa, std::int64_t ya, std::int64_t
                     static_cast<int>(bottom)};
 }
 
+// The part of r that lies on the screen; an empty r stays empty.
+constexpr ScreenRect OnScreen(ScreenRect r) {
+  return r.Empty() ? ScreenRect{} : ClipToScreen(r.x1, r.y1, r.x2, r.y2);
+}
+
 // The smallest rectangle holding both.
 constexpr ScreenRect Union(ScreenRect a, ScreenRect b) {
   if (a.Empty()) return b;

@@ -40,16 +40,16 @@ class AcceleratedScreen final : public WindowScreen {
     return size;
   }
 
-  bool Show(const Frame& frame, frame_changes::ScreenRect changed, bool whole) override {
-    if (whole) changed = frame_changes::WholeScreen;
-    changed = frame_changes::OnScreen(changed);
+  bool Show(const Frame& frame, ScreenRect changed, bool whole) override {
+    if (whole) changed = WholeScreen;
+    changed = OnScreen(changed);
     if (!changed.Empty()) {
-      const SDL_Rect locked{changed.x, changed.y, changed.w, changed.h};
+      const SDL_Rect locked{changed.x1, changed.y1, changed.Width(), changed.Height()};
       void* pixels = nullptr;
       int pitch = 0;
       if (SDL_LockTexture(texture_, &locked, &pixels, &pitch) != 0) return false;
-      frame_paint::PaintRegion(frame, colours_, changed.x, changed.y, changed.w, changed.h, 1,
-                               static_cast<std::uint32_t*>(pixels),
+      frame_paint::PaintRegion(frame, colours_, changed.x1, changed.y1, changed.Width(),
+                               changed.Height(), 1, static_cast<std::uint32_t*>(pixels),
                                static_cast<std::size_t>(pitch) / sizeof(std::uint32_t));
       SDL_UnlockTexture(texture_);
     }

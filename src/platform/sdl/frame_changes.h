@@ -12,46 +12,14 @@
 
 #include "platform/cursor_arrow.h"
 #include "platform/host.h"
+#include "platform/screen_rect.h"
 
 namespace frame_changes {
-
-// A rectangle of screen pixels: x, y of its top-left corner, width and height.
-struct ScreenRect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-  constexpr bool Empty() const { return w <= 0 || h <= 0; }
-  bool operator==(const ScreenRect&) const = default;
-};
-
-inline constexpr ScreenRect WholeScreen{0, 0, ScreenWidth, ScreenHeight};
-
-// The smallest rectangle holding both.
-constexpr ScreenRect Union(ScreenRect a, ScreenRect b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  const int x1 = std::min(a.x, b.x);
-  const int y1 = std::min(a.y, b.y);
-  const int x2 = std::max(a.x + a.w, b.x + b.w);
-  const int y2 = std::max(a.y + a.h, b.y + b.h);
-  return ScreenRect{x1, y1, x2 - x1, y2 - y1};
-}
-
-// The part of r that lies on the screen.
-constexpr ScreenRect OnScreen(ScreenRect r) {
-  const int x1 = std::max(r.x, 0);
-  const int y1 = std::max(r.y, 0);
-  const int x2 = std::min(r.x + r.w, ScreenWidth);
-  const int y2 = std::min(r.y + r.h, ScreenHeight);
-  if (x2 <= x1 || y2 <= y1) return ScreenRect{};
-  return ScreenRect{x1, y1, x2 - x1, y2 - y1};
-}
 
 // Where the arrow covers the screen, or nothing while it is hidden.
 constexpr ScreenRect ArrowRect(bool shown, int x, int y) {
   if (!shown) return ScreenRect{};
-  return OnScreen(ScreenRect{x, y, cursor_arrow::Width, cursor_arrow::Height});
+  return OnScreen(ScreenRect{x, y, x + cursor_arrow::Width - 1, y + cursor_arrow::Height - 1});
 }
 
 class ShownFrame {
@@ -90,7 +58,7 @@ class ShownFrame {
       while (now[first] == before[first]) ++first;
       int last = ScreenWidth - 1;
       while (now[last] == before[last]) --last;
-      changed = Union(changed, ScreenRect{first, y, last - first + 1, 1});
+      changed = Union(changed, ScreenRect{first, y, last, y});
     }
     return changed;
   }

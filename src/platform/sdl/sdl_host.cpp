@@ -459,8 +459,7 @@ void SdlHost::PresentIfDue() {
 
 void SdlHost::Render() {
   const bool whole = redrawNeeded_;
-  const frame_changes::ScreenRect changed =
-      whole ? frame_changes::WholeScreen : shownPixels_.Changes(*frame_);
+  const ScreenRect changed = whole ? WholeScreen : shownPixels_.Changes(*frame_);
   shown_ = Shown{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
   redrawNeeded_ = false;
   // A frame that changed only to change back looks the same: nothing to send.

@@ -52,7 +52,7 @@ class SurfaceScreen final : public WindowScreen {
     return size;
   }
 
-  bool Show(const Frame& frame, frame_changes::ScreenRect changed, bool whole) override {
+  bool Show(const Frame& frame, ScreenRect changed, bool whole) override {
     // A resize invalidates the surface; asking again gives one of the new size.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return false;
@@ -67,16 +67,17 @@ class SurfaceScreen final : public WindowScreen {
       if (bytes == 2) colours16_ = ColoursFor<std::uint16_t>(surface->format);
     }
     if (whole) {
-      changed = frame_changes::WholeScreen;
+      changed = WholeScreen;
       SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
-    changed = frame_changes::OnScreen(changed);
+    changed = OnScreen(changed);
     if (changed.Empty()) return true;
 
     const auto layout = window_layout::Layout::Fit(surface->w, surface->h);
     // A window smaller than the screen shows only part of it; nothing is painted outside.
-    const Span xs = Visible(changed.x, changed.w, layout.origin.x, layout.scale, surface->w);
-    const Span ys = Visible(changed.y, changed.h, layout.origin.y, layout.scale, surface->h);
+    const Span xs = Visible(changed.x1, changed.Width(), layout.origin.x, layout.scale, surface->w);
+    const Span ys =
+        Visible(changed.y1, changed.Height(), layout.origin.y, layout.scale, surface->h);
     if (xs.count <= 0 || ys.count <= 0) return true;
     const int outX = layout.origin.x + xs.first * layout.scale;
     const int outY = layout.origin.y + ys.first * layout.scale;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/screen_rect.h"
 #include "platform/sdl/frame_changes.h"
 
 struct SDL_Window;
@@ -26,7 +27,7 @@ class WindowScreen {
   virtual OutputSize Output() = 0;
   // Shows the frame: the changed rectangle only, or the whole window, black bars included,
   // after it was exposed, resized or lost. False when nothing could be shown.
-  virtual bool Show(const Frame& frame, frame_changes::ScreenRect changed, bool whole) = 0;
+  virtual bool Show(const Frame& frame, ScreenRect changed, bool whole) = 0;
 };
 
 struct OpenedScreen {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cursor_arrow.h"
+#include "platform/screen_rect.h"
 #include "platform/sdl/drawing_path.h"
 #include "platform/sdl/frame_changes.h"
 #include "platform/sdl/frame_paint.h"
@@ -16,9 +17,7 @@
 
 namespace {
 
-using frame_changes::ScreenRect;
 using frame_changes::ShownFrame;
-using frame_changes::WholeScreen;
 
 Frame DefaultFrame() {
   Frame frame;
@@ -45,10 +44,10 @@ TEST(SdlFrameChanges, ChangedPixelsGiveTheSmallestRectangleHoldingThem) {
   Frame frame = DefaultFrame();
   shown.Remember(frame);
   Set(frame, 300, 200, 15);
-  EXPECT_EQ(shown.Changes(frame), (ScreenRect{300, 200, 1, 1}));
+  EXPECT_EQ(shown.Changes(frame), (ScreenRect{300, 200, 300, 200}));
   Set(frame, 310, 380, 9);
   Set(frame, 290, 390, 9);
-  EXPECT_EQ(shown.Changes(frame), (ScreenRect{290, 200, 21, 191}));
+  EXPECT_EQ(shown.Changes(frame), (ScreenRect{290, 200, 310, 390}));
   Set(frame, 0, 0, 1);
   Set(frame, 639, 479, 1);
   EXPECT_EQ(shown.Changes(frame), WholeScreen);
@@ -90,10 +89,10 @@ TEST(SdlFrameChanges, TheArrowChangesWhereItWasAndWhereItIs) {
   frame.cursorX = 203;
   frame.cursorY = 198;
   EXPECT_EQ(shown.Changes(frame),
-            (ScreenRect{200, 198, cursor_arrow::Width + 3, cursor_arrow::Height + 2}));
+            (ScreenRect{200, 198, 202 + cursor_arrow::Width, 199 + cursor_arrow::Height}));
   frame.cursorShown = false;
   EXPECT_EQ(shown.Changes(frame),
-            (ScreenRect{200, 200, cursor_arrow::Width, cursor_arrow::Height}));
+            (ScreenRect{200, 200, 199 + cursor_arrow::Width, 199 + cursor_arrow::Height}));
   // Hidden, its position means nothing.
   shown.Remember(frame);
   frame.cursorX = 10;
@@ -104,7 +103,7 @@ TEST(SdlFrameChanges, TheArrowChangesWhereItWasAndWhereItIs) {
   frame.cursorY = 479;
   shown.Remember(frame);
   frame.cursorX = 645;
-  EXPECT_EQ(shown.Changes(frame), (ScreenRect{639, 479, 1, 1}));
+  EXPECT_EQ(shown.Changes(frame), (ScreenRect{639, 479, 639, 479}));
 }
 
 // An output buffer wider and taller than the scaled screen, with bars around the picture and a
@@ -129,9 +128,9 @@ struct Output {
   void Paint(const Frame& frame, ScreenRect r) {
     const auto colours = frame_paint::ArgbColours();
     std::uint32_t* origin =
-        &At(layout.origin.x + r.x * layout.scale, layout.origin.y + r.y * layout.scale);
-    frame_paint::PaintRegion(frame, colours, r.x, r.y, r.w, r.h, layout.scale, origin,
-                             static_cast<std::size_t>(w));
+        &At(layout.origin.x + r.x1 * layout.scale, layout.origin.y + r.y1 * layout.scale);
+    frame_paint::PaintRegion(frame, colours, r.x1, r.y1, r.Width(), r.Height(), layout.scale,
+                             origin, static_cast<std::size_t>(w));
   }
 };
 
@@ -143,15 +142,15 @@ TEST(SdlPaintRegion, EachScreenPixelBecomesASquareAndNothingOutsideTheRegionIsWr
   for (const int scale : {1, 2, 3}) {
     Output out(ScreenWidth * scale + 30, ScreenHeight * scale + 10);
     ASSERT_EQ(out.layout.scale, scale);
-    const ScreenRect region{100, 50, 37, 21};
+    const ScreenRect region{100, 50, 136, 70};
     out.Paint(frame, region);
     const auto colours = frame_paint::ArgbColours();
     for (int oy = 0; oy < out.h; ++oy) {
       for (int ox = 0; ox < out.w; ++ox) {
         const int sx = ox - out.layout.origin.x;
         const int sy = oy - out.layout.origin.y;
-        const bool inside = sx >= region.x * scale && sx < (region.x + region.w) * scale &&
-                            sy >= region.y * scale && sy < (region.y + region.h) * scale;
+        const bool inside = sx >= region.x1 * scale && sx < (region.x2 + 1) * scale &&
+                            sy >= region.y1 * scale && sy < (region.y2 + 1) * scale;
         const std::uint32_t want =
             inside ? colours.ega[frame.palette[frame.At(sx / scale, sy / scale)]]
                    : Output::Sentinel;
