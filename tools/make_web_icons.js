@@ -3,7 +3,8 @@
 // The web page's icons from one of the sample icons (a 32 x 32, 16-colour icon file, the star
 // the desktop icons are drawn from): favicon.ico is the icon file itself, and icon-192.png and
 // icon-512.png are its picture scaled by 6 and 16, nearest neighbour, in the icon's own colours,
-// like the desktop's application icons.
+// with the black ground around the picture (every black pixel reached from the edge through
+// black ones, four ways) transparent, like the desktop's application icons.
 //
 //   make_web_icons.js ICON_FILE OUT_DIR
 'use strict';
@@ -45,6 +46,34 @@ function readIcon(bytes) {
   return {palette, colours};
 }
 
+// Which pixels are the ground: colour 0 reached from the edge through colour 0, four ways, so
+// that black inside the picture stays.
+function groundOf(colours) {
+  const ground = new Array(Side * Side).fill(false);
+  const pending = [];
+  const reach = (x, y) => {
+    if (x < 0 || y < 0 || x >= Side || y >= Side) return;
+    const at = y * Side + x;
+    if (ground[at] || colours[at] !== 0) return;
+    ground[at] = true;
+    pending.push([x, y]);
+  };
+  for (let i = 0; i < Side; ++i) {
+    reach(i, 0);
+    reach(i, Side - 1);
+    reach(0, i);
+    reach(Side - 1, i);
+  }
+  while (pending.length > 0) {
+    const [x, y] = pending.pop();
+    reach(x + 1, y);
+    reach(x - 1, y);
+    reach(x, y + 1);
+    reach(x, y - 1);
+  }
+  return ground;
+}
+
 const CrcTable = (() => {
   const table = new Int32Array(256);
   for (let n = 0; n < 256; ++n) {
@@ -70,23 +99,24 @@ function chunk(type, data) {
   return Buffer.concat([length, body, crc]);
 }
 
-// An RGB PNG of the picture scaled by a whole factor; no time or name inside, so the same
+// An RGBA PNG of the picture scaled by a whole factor; no time or name inside, so the same
 // icon always gives the same bytes.
 function png({palette, colours}, factor) {
   const side = Side * factor;
-  const raw = Buffer.alloc(side * (1 + 3 * side));
+  const ground = groundOf(colours);
+  const raw = Buffer.alloc(side * (1 + 4 * side));
   for (let y = 0; y < side; ++y) {
-    const row = y * (1 + 3 * side);
+    const row = y * (1 + 4 * side);
     raw[row] = 0;  // no filter
     for (let x = 0; x < side; ++x) {
-      const rgb = palette[colours[Math.floor(y / factor) * Side + Math.floor(x / factor)]];
-      raw.set(rgb, row + 1 + 3 * x);
+      const at = Math.floor(y / factor) * Side + Math.floor(x / factor);
+      raw.set([...palette[colours[at]], ground[at] ? 0 : 255], row + 1 + 4 * x);
     }
   }
   const header = Buffer.alloc(13);
   header.writeUInt32BE(side, 0);
   header.writeUInt32BE(side, 4);
-  header.set([8, 2, 0, 0, 0], 8);  // 8 bits, RGB, deflate, no filter, not interlaced
+  header.set([8, 6, 0, 0, 0], 8);  // 8 bits, RGBA, deflate, no filter, not interlaced
   return Buffer.concat([
     Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
     chunk('IHDR', header),

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The web build in headless chromium, driven over the DevTools protocol as a user would: the
-// road of web_road (prompt, ON, LOAD, FLOWER.ICO, NAAR HOOFDMENU, R, SAVE, BMP, 64P, EXIT, an
-// icon added through the file picker (a 32-bit icon with a PNG image), seen in the gallery,
-// loaded and saved as a bitmap, OFF, EXIT, the farewell), against
+// road of web_road (prompt, ON, LOAD, FLOWER.ICO, NAAR HOOFDMENU, R, SAVE, BMP, 64P, EXIT, M,
+// INFO, PASCAL, EXIT, an icon added through the file picker (a 32-bit icon with a PNG image),
+// seen in the gallery, loaded and saved as a bitmap, OFF, EXIT, the farewell), against
 // web_road's headless run of the same road:
 //  - the switched-on console on the canvas equals the headless frame pixel for pixel, once the
 //    whole-factor scale is undone (the page's clock is started where the headless clock was at

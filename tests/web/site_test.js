@@ -58,8 +58,8 @@ function pngSize(bytes) {
   return isPng ? [bytes.readUInt32BE(16), bytes.readUInt32BE(20)] : null;
 }
 
-const rgbOf = (file, size) =>
-  execFileSync('convert', [file, '-sample', `${size}x${size}`, '-depth', '8', 'rgb:-'], {maxBuffer: 1 << 24});
+const rgbaOf = (file, size) =>
+  execFileSync('convert', [file, '-sample', `${size}x${size}`, '-depth', '8', 'rgba:-'], {maxBuffer: 1 << 24});
 
 function checkFolder() {
   const found = listed(site);
@@ -100,9 +100,9 @@ function checkFolder() {
         'the favicon is the star icon the desktop icons are drawn from');
   const desktop = process.env.KORVANTIS_APP_ICONS;
   if (desktop && fs.existsSync(path.join(desktop, '256x256/apps/korvantis.png'))) {
-    check(rgbOf(path.join(site, 'icon-512.png'), 256).equals(rgbOf(path.join(desktop, '256x256/apps/korvantis.png'), 256)),
-          'the 512 pixel icon is the desktop\'s 256 pixel icon doubled, pixel for pixel');
-    check(rgbOf(path.join(site, 'icon-192.png'), 32).equals(rgbOf(path.join(desktop, '32x32/apps/korvantis.png'), 32)),
+    check(rgbaOf(path.join(site, 'icon-512.png'), 256).equals(rgbaOf(path.join(desktop, '256x256/apps/korvantis.png'), 256)),
+          'the 512 pixel icon is the desktop\'s 256 pixel icon doubled, pixel for pixel, its ground as transparent');
+    check(rgbaOf(path.join(site, 'icon-192.png'), 32).equals(rgbaOf(path.join(desktop, '32x32/apps/korvantis.png'), 32)),
           'the 192 pixel icon is the desktop\'s 32 pixel icon scaled by 6');
   }
 }

@@ -195,6 +195,31 @@ std::vector<Stage> Road() {
                   305,
                   {Bevel(240, 290, 290, 5, true)},
                   {Bevel(90, 234, 150, 1, false)}});
+  // Mirror, and the two help pages: roads the program also sleeps on.
+  road.push_back({"mirror",
+                  Button::Left,
+                  134,
+                  171,
+                  {Bevel(118, 156, 150, 1, true)},
+                  {Bevel(118, 156, 150, 1, false)}});
+  road.push_back({"info",
+                  Button::Left,
+                  120,
+                  197,
+                  {Bevel(90, 182, 150, 1, true)},
+                  {Bevel(210, 158, 265, 5, false), Bevel(420, 158, 490, 5, false)}});
+  road.push_back({"pascal",
+                  Button::Left,
+                  455,
+                  171,
+                  {Bevel(420, 158, 490, 5, true)},
+                  {Bevel(420, 158, 490, 5, false)}});
+  road.push_back({"info_exit",
+                  Button::Left,
+                  237,
+                  171,
+                  {Bevel(210, 158, 265, 5, true)},
+                  {Bevel(90, 182, 150, 1, false)}});
   // The icon the page adds, a PNG, is the gallery's first: light yellow (14) but for its
   // transparent corner, black.
   Stage show{"show",
