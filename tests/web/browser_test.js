@@ -137,7 +137,7 @@ const Layouts = [
   {width: 400, height: 800, ratio: 1, mobile: true, factor: null, start: 'long press'},
   {width: 400, height: 800, ratio: 2, mobile: true, factor: 1, start: 'long press'},
   {width: 400, height: 800, ratio: 3, mobile: true, factor: 1, start: 'long press', arrow: true},
-  {width: 1400, height: 900, ratio: 1, mobile: false, factor: 1, start: 'two fingers'},
+  {width: 1400, height: 900, ratio: 1, mobile: false, factor: 1, start: 'two-finger tap'},
 ];
 const StartHint = 'right-click, or press and hold, to start';
 
@@ -251,20 +251,25 @@ async function touchAtEveryWidth(road, work) {
         await touch('touchEnd', []);
       };
 
-      // The prompt ends with the right button: a finger held still, or two fingers.
+      // The prompt ends with the right button: a finger held still until it does, or a tap of two
+      // fingers, lifted long before the prompt's next look at the buttons. The prompt is running
+      // first: the main screen is up and the banner has swung a step or two.
+      const main = stage('main_screen');
+      await page.waitFor(`window.__road.shows(${JSON.stringify(main.done)})`, `${what}: the main screen`, 10000);
+      await sleep(700);
       const began = Date.now();
-      if (layout.start === 'long press') {
-        await touch('touchStart', [[320, 440]]);
-      } else {
-        await touch('touchStart', [[320, 440]]);
+      await touch('touchStart', [[320, 440]]);
+      if (layout.start === 'two-finger tap') {
         await touch('touchStart', [[320, 440], [420, 440]]);
+        await sleep(100);
+        await touch('touchEnd', []);
       }
       await page.waitFor(`window.__road.shows(${JSON.stringify(stage('prompt').pressed)})`,
                          `${what}: the ${layout.start} to end the prompt`, 10000);
       const held = Date.now() - began;
       check(await page.evaluate(`getComputedStyle(document.getElementById('start-hint')).visibility === 'hidden'`),
             `${what}: the hint goes once the program has started`);
-      await touch('touchEnd', []);
+      if (layout.start === 'long press') await touch('touchEnd', []);
       console.log(`${what}: the ${layout.start} ended the prompt after ${held} ms`);
 
       const on = stage('on');
