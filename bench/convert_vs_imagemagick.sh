@@ -62,10 +62,10 @@ make_icons() {
   local count=$1 half=$(($1 / 2))
   rm -rf "$work/icons"
   mkdir -p "$work/icons"
-  repeat() {
-    local n=$1
-    for _ in $(seq 1 $(((n + ${#samples[@]} - 1) / ${#samples[@]}))); do cat "$work/round"; done |
-      head -c $((n * icon_size))
+  repeat() {  # whole rounds of the samples, then the first few of them once more
+    local n=$1 r
+    for ((r = 0; r < n / ${#samples[@]}; r++)); do cat "$work/round"; done
+    head -c $((n % ${#samples[@]} * icon_size)) "$work/round"
   }
   repeat "$half" | (cd "$work/icons" &&
     split -b "$icon_size" -a 6 --numeric-suffixes=1 --additional-suffix=.ICO - IC)
