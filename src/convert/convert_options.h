@@ -13,6 +13,7 @@ struct ConvertOptions {
   bool remap = false;    // colour numbers through the icon's own palette
   bool lenient = false;  // what is not an icon is read as the program reads it, with a warning
   bool recursive = false;
-  bool force = false;  // write every output, even one that already holds its bytes
+  bool force = false;      // write every output, even one that already holds its bytes
+  bool nameImages = true;  // keep which image of each file was taken (ConvertResult::chosen)
   std::filesystem::path outDir = ".";
 };

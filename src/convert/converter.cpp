@@ -100,22 +100,31 @@ struct OpenFile {
 
 }  // namespace
 
-PlannedIcon NamePlanner::Plan(const fs::path& input) {
+PlannedIcon NamePlanner::Plan(std::string input) {
   PlannedIcon planned{};
-  planned.input = input;
   // The folder as given: no current directory is needed for an absolute path, and none is
   // looked up per input.
-  const fs::path folderPath = input.has_parent_path() ? input.parent_path() : fs::path(".");
-  auto [folder, fresh] = dosNames_.try_emplace(folderPath);
-  if (fresh) {
-    for (const dos::DosEntry& entry : dos::ListDosView(folderPath)) {
-      folder->second.emplace(entry.hostName, entry.dosName);
-    }
+  const std::size_t slash = input.rfind('/');
+  const std::string folderPath = slash == std::string::npos ? std::string(".")
+                                 : slash == 0               ? std::string("/")
+                                                            : input.substr(0, slash);
+  const std::string fileName = input.substr(slash == std::string::npos ? 0 : slash + 1);
+  planned.input = std::move(input);
+  const auto byHostName = [](const dos::detail::ViewEntry& a, const dos::detail::ViewEntry& b) {
+    return a.hostName < b.hostName;
+  };
+  if (!listed_ || folderPath != folder_) {
+    // The entry types the listing gives do: no size is wanted here.
+    dos::detail::ReadDosView(folderPath, view_, std::nullopt, false);
+    std::sort(view_.begin(), view_.end(), byHostName);
+    view_.shrink_to_fit();  // kept while the folder's files are planned
+    folder_ = folderPath;
+    listed_ = true;
   }
-  const fs::path path = input;
-  const auto listed = folder->second.find(path.filename());
-  if (listed == folder->second.end()) {
-    if (path.filename().string().starts_with(".")) {
+  const dos::detail::ViewEntry wanted{{}, fileName};
+  const auto listed = std::lower_bound(view_.begin(), view_.end(), wanted, byHostName);
+  if (listed == view_.end() || listed->hostName != fileName) {
+    if (fileName.starts_with(".")) {
       planned.error = "a hidden file, which korvantis does not list";
       return planned;
     }
@@ -126,15 +135,15 @@ PlannedIcon NamePlanner::Plan(const fs::path& input) {
                        : "korvantis cannot list it in its folder";
     return planned;
   }
-  planned.dosName = listed->second;
+  const std::string& dosName = listed->dosName;  // as the program lists it: MYFAVO~1.ICO
   // The outputs of an icon are named after its DOS name, an alias of a long name among others.
-  const bool alias = planned.dosName != Capitals(path.filename().string());
-  if (EndsInIco(planned.dosName)) {
-    planned.baseName = planned.dosName.substr(0, planned.dosName.size() - 4);
+  const bool alias = dosName != Capitals(fileName);
+  if (EndsInIco(dosName)) {
+    planned.baseName = dosName.substr(0, dosName.size() - 4);
     planned.alias = alias;
-  } else if (const auto kind = SavedPictureKind(path.filename())) {
+  } else if (const auto kind = SavedPictureKind(fileName)) {
     planned.kind = *kind;
-    planned.baseName = SavedPictureBaseName(path.filename());
+    planned.baseName = SavedPictureBaseName(fileName);
     if (planned.baseName.empty()) {
       planned.error = "its name holds no NAME to give x_NAME";
       return planned;
@@ -143,13 +152,13 @@ PlannedIcon NamePlanner::Plan(const fs::path& input) {
     // A file named on its own is looked at whatever its name, as other icon tools do; its
     // outputs are named like those of NAME.ICO.
     planned.byContent = true;
-    planned.baseName = planned.dosName.substr(0, planned.dosName.find('.'));
+    planned.baseName = dosName.substr(0, dosName.find('.'));
     planned.alias = alias;
   }
-  const auto [owner, taken] = owners_.try_emplace(planned.baseName, input);
+  const auto [owner, taken] = owners_.try_emplace(planned.baseName, planned.input);
   if (!taken) {
     planned.error = "would overwrite " + ShownName("x_" + planned.baseName) + " written for " +
-                    ShownName(owner->second.string());
+                    ShownName(owner->second);
   }
   return planned;
 }
@@ -197,11 +206,11 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
     return result;
   }
   result.warning = converted.warning;
-  result.chosen = converted.chosen;
+  if (options.nameImages) result.chosen = converted.chosen;
   if (icon.byContent) result.note = ByContentNote(kind);
 
   const mode_t mode = OutputMode(info.st_mode);
-  const std::string inputName = icon.input.filename().string();
+  const std::string inputName = icon.input.substr(icon.input.rfind('/') + 1);
   const std::vector<std::string> names = OutputNames(icon.baseName, options);
   for (std::size_t k = 0; k < names.size() && result.error.empty(); ++k) {
     const std::string& name = names[k];
@@ -252,5 +261,5 @@ Converter::Converter(ConvertOptions options)
     : options_(std::move(options)), out_(options_.outDir) {}
 
 ConvertResult Converter::Convert(const fs::path& icon) {
-  return ConvertPlannedIcon(planner_.Plan(icon), options_, out_);
+  return ConvertPlannedIcon(planner_.Plan(icon.string()), options_, out_);
 }

@@ -6,13 +6,14 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "convert/convert_options.h"
 #include "convert/input_kind.h"
 #include "convert/output_folder.h"
+#include "platform/dos/dos_view.h"
 
 struct ConvertResult {
   std::string warning;  // read as the program reads it, though it is not quite an icon
@@ -31,13 +32,12 @@ struct ConvertResult {
 // An input with the name the program would give it, decided before anything is converted, so
 // that two inputs never write the same output, however the work is shared out.
 struct PlannedIcon {
-  std::filesystem::path input;  // as given
-  std::string dosName;          // as the program lists it, such as MYFAVO~1.ICO
+  std::string input;  // the path as given
   // The outputs' name after "x_": the DOS name up to its extension, as the program names its
   // files; x_NAME.64P and x_NAME.bmp give NAME back, so they convert to the icon's names.
   std::string baseName;
-  bool byContent = false;  // named neither .ico, .64p nor .bmp: taken for what its bytes hold
   std::string error;       // why it is not converted at all; empty when it is
+  bool byContent = false;  // named neither .ico, .64p nor .bmp: taken for what its bytes hold
   InputKind kind = InputKind::Icon;  // by its name; by its first bytes when byContent
   bool alias = false;     // the DOS name is an alias (MYFAVO~1.ICO), which depends on the folder
   bool inFolder = false;  // found inside a folder: a link in its place is not followed
@@ -45,12 +45,16 @@ struct PlannedIcon {
 
 class NamePlanner {
  public:
-  PlannedIcon Plan(const std::filesystem::path& input);
+  PlannedIcon Plan(std::string input);
 
  private:
-  // The DOS names of each input folder, listed once: host name -> DOS name.
-  std::map<std::filesystem::path, std::map<std::filesystem::path, std::string>> dosNames_;
-  std::map<std::string, std::filesystem::path> owners_;  // base name -> the input that has it
+  // The DOS view of the folder of the last input, in the order of the host names: the files
+  // found in a folder come one after another, so each folder is listed once however many it
+  // holds, and only one listing is kept.
+  std::string folder_;
+  bool listed_ = false;
+  std::vector<dos::detail::ViewEntry> view_;
+  std::unordered_map<std::string, std::string> owners_;  // base name -> the input that has it
 };
 
 // The files an icon of this base name gives, in the order they are written: x_NAME.bmp,

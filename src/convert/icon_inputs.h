@@ -16,7 +16,7 @@ struct InputNotice {
 };
 
 struct IconInputs {
-  std::vector<std::filesystem::path> files;
+  std::vector<std::string> files;  // paths as given, joined with the names listed
   // One for each file: true when it was found inside a folder, where a link to a file is not
   // followed (a name planted there must not make a run read what it points to), false when it
   // was named, which may be a link.

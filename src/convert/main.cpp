@@ -122,9 +122,11 @@ int main(int argc, char** argv) {
   options.writeImageBlock = format == "64p" || format == "both";
   options.writePng = format == "png";
   options.outDir = outDir;
+  // Kept only to be shown: at 100,000 icons the words would cost megabytes.
+  options.nameImages = verbose;
 
   int failures = 0;
-  const IconInputs inputs =
+  IconInputs inputs =
       CollectIconInputs(std::vector<fs::path>(paths.begin(), paths.end()), options.recursive);
   for (const InputNotice& notice : inputs.notices) {
     if (notice.failure) ++failures;
@@ -145,13 +147,17 @@ int main(int argc, char** argv) {
     return FlushedStatus(1);
   }
 
-  NamePlanner planner;
   std::vector<PlannedIcon> planned;
   planned.reserve(inputs.files.size());
-  for (std::size_t i = 0; i < inputs.files.size(); ++i) {
-    planned.push_back(planner.Plan(inputs.files[i]));
-    planned.back().inFolder = inputs.inFolder[i];
+  {
+    // The planner's listings are only needed until every name is known.
+    NamePlanner planner;
+    for (std::size_t i = 0; i < inputs.files.size(); ++i) {
+      planned.push_back(planner.Plan(std::move(inputs.files[i])));
+      planned.back().inFolder = inputs.inFolder[i];
+    }
   }
+  std::vector<std::string>().swap(inputs.files);
   // Until now a stop signal ends the program at once, as nothing has been written. From here
   // the workers take it, so that every icon under way is finished; held before any thread
   // exists, so that every thread leaves it to ConvertAll.
@@ -168,10 +174,12 @@ int main(int argc, char** argv) {
   std::size_t unchanged = 0;
   for (std::size_t i = 0; i < planned.size(); ++i) {
     if (!all.done[i]) continue;
-    const ConvertResult& result = all.results[i];
-    const std::string name = ShownName(planned[i].input.string());
-    files += static_cast<std::size_t>(result.filesWritten);
-    unchanged += static_cast<std::size_t>(result.filesUnchanged);
+    static const ConvertResult Quiet;
+    const ConvertResult& result = all.results[i] ? *all.results[i] : Quiet;
+    const IconTally& tally = all.tallies[i];
+    const std::string name = ShownName(planned[i].input);
+    files += tally.written;
+    unchanged += tally.unchanged;
     if (!result.warning.empty() && !quiet) {
       std::cerr << Me << "warning: " << name << ": " << result.warning << "\n";
     }
@@ -190,7 +198,7 @@ int main(int argc, char** argv) {
     if (verbose) {
       std::vector<std::string> outputs = OutputNames(planned[i].baseName, options);
       for (std::string& output : outputs) output = ShownName(output);
-      std::cout << name << ": " << result.chosen << UnchangedWords(outputs, result.unchanged)
+      std::cout << name << ": " << result.chosen << UnchangedWords(outputs, tally.unchangedOutputs)
                 << "\n";
     }
   }

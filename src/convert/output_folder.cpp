@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -58,11 +59,26 @@ OutputFolder::OutputFolder(const std::filesystem::path& folder) {
     if (listing >= 0) close(listing);
     return;  // every write then takes the way that works for new and old names alike
   }
+  // Only names an output can have: in place, the icons themselves need no room here.
   while (const dirent* entry = readdir(dir)) {
-    existing_.emplace(entry->d_name, entry->d_type);
+    if (IsOutputName(entry->d_name)) existing_.push_back({entry->d_name, entry->d_type});
   }
+  std::sort(existing_.begin(), existing_.end(),
+            [](const ListedName& a, const ListedName& b) { return a.name < b.name; });
+  existing_.shrink_to_fit();
   closedir(dir);
   listed_ = true;
+}
+
+const OutputFolder::ListedName* OutputFolder::Listed(std::string_view name) const {
+  const auto there = std::lower_bound(
+      existing_.begin(), existing_.end(), name,
+      [](const ListedName& listed, std::string_view wanted) { return listed.name < wanted; });
+  return there != existing_.end() && there->name == name ? &*there : nullptr;
+}
+
+bool OutputFolder::IsOutputName(std::string_view name) {
+  return name.starts_with("x_");
 }
 
 OutputFolder::~OutputFolder() {
@@ -73,7 +89,8 @@ std::string OutputFolder::Write(const std::string& name, std::span<const std::ui
                                 unsigned mode) const {
   if (fd_ < 0) return failure_;
   // A name already taken is replaced by a rename; so is one the unnamed way cannot write.
-  bool unsupported = existing_.contains(name);
+  // A name no listing kept may be there: the unnamed way finds out, and falls back.
+  bool unsupported = Listed(name) != nullptr;
   std::string why = unsupported ? std::string() : WriteUnnamed(name, bytes, mode, unsupported);
   if (unsupported) why = WriteAndRename(name, bytes, mode);
   if (why.empty()) {
@@ -132,11 +149,11 @@ bool OutputFolder::AlreadyHolds(const std::string& name, std::span<const std::ui
                                 unsigned mode) const {
   if (fd_ < 0 || !listed_) return false;
   // A folder, a link or a FIFO there is written over as before, without a look.
-  const auto there = existing_.find(name);
-  if (there == existing_.end() || (there->second != DT_REG && there->second != DT_UNKNOWN)) {
+  const ListedName* there = Listed(name);
+  if (there == nullptr || (there->type != DT_REG && there->type != DT_UNKNOWN)) {
     return false;
   }
-  return HoldsExactly(fd_, name, bytes, mode & ~umask_, there->second == DT_REG);
+  return HoldsExactly(fd_, name, bytes, mode & ~umask_, there->type == DT_REG);
 }
 
 bool OutputFolder::Holds(const std::string& name, const struct stat& file) const {
@@ -150,7 +167,7 @@ std::string OutputFolder::Sync(int threads) const {
   std::vector<std::string> names;
   {
     const std::scoped_lock hold(writtenLock_);
-    names = written_;
+    names.swap(written_);  // Sync comes once, at the end
   }
   return FlushFiles(fd_, names, threads);
 }

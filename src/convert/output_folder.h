@@ -9,11 +9,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/alias_record.h"
@@ -40,8 +40,8 @@ class OutputFolder {
                     unsigned mode = 0666) const;
   // Whether name in the folder is that file itself (not a link to it).
   bool Holds(const std::string& name, const struct stat& file) const;
-  // Syncs every file written and the folder, on up to threads threads. Empty on success,
-  // otherwise why the files may not be on the disk.
+  // Syncs every file written since the last Sync and the folder, on up to threads threads. Empty on
+  // success, otherwise why the files may not be on the disk.
   std::string Sync(int threads = 1) const;
 
   // The input an alias output that is there now was written for by an earlier run, as the
@@ -61,8 +61,17 @@ class OutputFolder {
 
   int fd_ = -1;
   std::string failure_;
-  // The names there when the folder was opened, with the type the listing gave each.
-  std::map<std::string, unsigned char> existing_;
+  // Whether the listing keeps name: every output's name starts with x_.
+  static bool IsOutputName(std::string_view name);
+
+  // The output names there when the folder was opened, with the type the listing gave each.
+  // Sorted by name, looked up by Listed(): a plain array costs half what a hash table does.
+  struct ListedName {
+    std::string name;
+    unsigned char type;
+  };
+  std::vector<ListedName> existing_;
+  const ListedName* Listed(std::string_view name) const;
   bool listed_ = false;
   unsigned umask_ = 0;
   std::unique_ptr<AliasRecord> record_;

@@ -34,6 +34,11 @@ struct Descriptor {
   }
 };
 
+bool HasWords(const ConvertResult& result) {
+  return !result.warning.empty() || !result.note.empty() || !result.error.empty() ||
+         !result.chosen.empty() || !result.replaced.empty();
+}
+
 }  // namespace
 
 void HoldStopSignals() {
@@ -50,6 +55,7 @@ ConvertAllResult ConvertAll(const std::vector<PlannedIcon>& icons, const Convert
                             const OutputFolder& out, int workers,
                             const std::function<void(std::size_t)>& tick) {
   ConvertAllResult all;
+  all.tallies.resize(icons.size());
   all.results.resize(icons.size());
   std::vector<std::uint8_t> done(icons.size(), 0);  // one byte each: threads write their own
   const sigset_t stopSignals = StopSignals();
@@ -65,7 +71,10 @@ ConvertAllResult ConvertAll(const std::vector<PlannedIcon>& icons, const Convert
       if (stop.load(std::memory_order_relaxed)) break;
       const std::size_t i = next.fetch_add(1);
       if (i >= icons.size()) break;
-      all.results[i] = ConvertPlannedIcon(icons[i], options, out);
+      ConvertResult result = ConvertPlannedIcon(icons[i], options, out);
+      all.tallies[i] = {static_cast<std::uint8_t>(result.filesWritten),
+                        static_cast<std::uint8_t>(result.filesUnchanged), result.unchanged};
+      if (HasWords(result)) all.results[i] = std::make_unique<ConvertResult>(std::move(result));
       done[i] = 1;
       completed.fetch_add(1, std::memory_order_relaxed);
     }

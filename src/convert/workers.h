@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "convert/convert_options.h"
@@ -21,10 +23,20 @@ void HoldStopSignals();
 // being written any more that a stop could leave half done.
 void ReleaseStopSignals();
 
+// What one icon came to, small enough to keep for every icon of a large run.
+struct IconTally {
+  std::uint8_t written = 0;
+  std::uint8_t unchanged = 0;
+  std::uint8_t unchangedOutputs = 0;  // as ConvertResult::unchanged
+};
+
 struct ConvertAllResult {
-  std::vector<ConvertResult> results;  // in the order of the icons
-  std::vector<bool> done;              // which icons were converted, or failed, before a stop
-  int stopSignal = 0;                  // the signal that stopped the run, 0 when it ran out
+  std::vector<IconTally> tallies;  // in the order of the icons
+  // The full result of each icon that has words to show (a warning, a note, an error, the image
+  // taken), in the order of the icons; null for the many that were converted with none.
+  std::vector<std::unique_ptr<ConvertResult>> results;
+  std::vector<bool> done;  // which icons were converted, or failed, before a stop
+  int stopSignal = 0;      // the signal that stopped the run, 0 when it ran out
 };
 
 // Converts every planned icon on up to workers threads. tick(done) is called on this thread

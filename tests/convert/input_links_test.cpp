@@ -89,7 +89,6 @@ TEST(InputLinks, AFileOfAFolderReplacedByALinkIsNotRead) {
   const OutputFolder out(options.outDir);
   PlannedIcon listed;
   listed.input = work.path() / "in" / "evil.ico";
-  listed.dosName = "EVIL.ICO";
   listed.baseName = "EVIL";
   listed.inFolder = true;
   EXPECT_EQ(ConvertPlannedIcon(listed, options, out).error,

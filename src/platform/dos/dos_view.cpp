@@ -44,7 +44,8 @@ bool Admitted(std::string_view hostName, const std::optional<std::string>& exten
 // Ordinary files and subdirectories, symbolic links followed. Hidden names, links that lead
 // nowhere and other kinds of entry are not part of the view.
 int ReadHostEntries(const std::filesystem::path& directory,
-                    const std::optional<std::string>& extension, std::vector<ViewEntry>& entries) {
+                    const std::optional<std::string>& extension, bool sizes,
+                    std::vector<ViewEntry>& entries) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
   if (!dir) return errno;
   int fd = dirfd(dir.get());
@@ -53,6 +54,11 @@ int ReadHostEntries(const std::filesystem::path& directory,
     if (++seen % StopCheckEvery == 0) machine::CheckStop();
     std::string_view hostName = item->d_name;
     if (!Admitted(hostName, extension)) continue;
+    // Only a link, or a file system that gives no types, needs a look to know what it is.
+    if (!sizes && (item->d_type == DT_REG || item->d_type == DT_DIR)) {
+      entries.push_back({{}, std::string(hostName), item->d_type == DT_DIR, 0});
+      continue;
+    }
     struct stat info {};
     if (fstatat(fd, item->d_name, &info, 0) != 0) continue;
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
@@ -67,9 +73,9 @@ int ReadHostEntries(const std::filesystem::path& directory,
 }  // namespace
 
 int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view,
-                const std::optional<std::string>& extension) {
+                const std::optional<std::string>& extension, bool sizes) {
   view.clear();
-  if (int err = ReadHostEntries(directory, extension, view)) return err;
+  if (int err = ReadHostEntries(directory, extension, sizes, view)) return err;
   std::sort(view.begin(), view.end(),
             [](const ViewEntry& a, const ViewEntry& b) { return a.hostName < b.hostName; });
   machine::CheckStop();
@@ -206,7 +212,7 @@ namespace dos {
 
 std::vector<DosEntry> ListDosView(const std::filesystem::path& directory) {
   std::vector<detail::ViewEntry> view;
-  detail::ReadDosView(directory, view);
+  detail::ReadDosView(directory, view, std::nullopt, false);
   std::vector<DosEntry> entries;
   entries.reserve(view.size());
   for (const detail::ViewEntry& entry : view) {

@@ -21,9 +21,10 @@ struct ViewEntry {
 // The files and subdirectories of a directory with their DOS names, sorted by DOS name; with
 // an extension, only the entries whose aliases would carry it (AliasExtension), which are
 // shown just as in the whole view. Returns 0, or the errno of a directory that can't be read.
-// A stop request to the program ends it during the scan.
+// A stop request to the program ends it during the scan. Without sizes, every size is 0 and
+// entries the listing calls files or directories are taken as it says, with no look of their own.
 int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view,
-                const std::optional<std::string>& extension = std::nullopt);
+                const std::optional<std::string>& extension = std::nullopt, bool sizes = true);
 
 // The first host name in byte order, of an ordinary file or directory that is not hidden,
 // equal to name but for the case of ASCII letters; nothing when there is none.
