@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "convert/command.h"
 #include "convert/converter.h"
@@ -67,6 +70,39 @@ TEST(InputLinks, ALinkInsideAFolderIsSkippedWithANote) {
   const auto quiet = command::Run("--quiet --recursive --out quiet in");
   EXPECT_EQ(quiet.status, 0) << quiet.output;
   EXPECT_EQ(quiet.output, "");
+}
+
+// Every kind of entry named like an icon, as the folder's listing gives its type: a folder, or a
+// link to one, is passed over without a word and never entered through the link; each of the
+// rest is said once (in the order the folder lists them), and only the icon is converted.
+TEST(InputLinks, EachKindOfEntryNamedLikeAnIconIsTakenAsItIs) {
+  harness::TempDir work;
+  const fs::path in = work.path() / "in";
+  CopySample("SUN.ICO", in / "sub" / "A.ICO");
+  fs::create_directories(in / "real.ico");
+  fs::create_symlink("sub", in / "linked.ico");
+  fs::create_symlink("sub", in / ".hidden link.ico");
+  fs::create_symlink("nowhere", in / "broken.ico");
+  CopySample("MOON.ICO", in / ".hidden.ico");
+  ASSERT_EQ(mkfifo((in / "queue.ico").c_str(), 0644), 0);
+  const auto result = command::Run("--recursive --out out in");
+  EXPECT_EQ(result.status, 1) << result.output;
+  std::vector<std::string> lines;
+  std::istringstream said(result.output);
+  for (std::string line; std::getline(said, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u) << result.output;
+  EXPECT_TRUE(lines.back().starts_with("1 icon: 2 written, 0 unchanged, in ")) << result.output;
+  lines.pop_back();
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "korvantis-convert: in/.hidden.ico: skipped: a hidden file, which "
+                       "korvantis does not list",
+                       "korvantis-convert: in/broken.ico: skipped: a link, which is not followed "
+                       "inside folders",
+                       "korvantis-convert: in/queue.ico: a FIFO, not a file",
+                   }));
+  EXPECT_EQ(harness::DirectoryNames(work.path() / "out"),
+            (std::vector<std::string>{"x_A.64P", "x_A.bmp"}));
 }
 
 TEST(InputLinks, ANamedLinkIsFollowed) {
