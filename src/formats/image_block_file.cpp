@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "formats/image_block_file.h"
 
-#include "platform/graph/image_block_layout.h"
+#include "formats/image_block_layout.h"
 
 ImageBlockBytes EncodeImageBlock(const EnlargedPicture& picture) {
   ImageBlockBytes bytes{};

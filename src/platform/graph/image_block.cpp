@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "formats/image_block_layout.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/graph_state.h"
-#include "platform/graph/image_block_layout.h"
 #include "platform/graph/screen_writer.h"
 #include "platform/machine.h"
 

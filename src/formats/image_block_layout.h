@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How an image block packs one row of pixels: four plane rows of (W + 7) div 8 bytes, colour
-// bit 3 first, the leftmost pixel in bit 7, unused low bits 0. GetImage packs the screen with
-// it, and files made without a screen use it too, so both give the same bytes.
+// bit 3 first, the leftmost pixel in bit 7, unused low bits 0. The graphics unit's GetImage and
+// the image-block encoder both pack rows with it, so both give the same bytes.
 #pragma once
 
 #include <cstddef>
