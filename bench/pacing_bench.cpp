@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "hosts/headless/headless_host.h"
 #include "platform/graph/graph.h"
-#include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 
 namespace {

@@ -21,32 +21,17 @@ add_link_options(-fexceptions)
 add_compile_options(-Oz)
 add_link_options(-Oz)
 
-function(korvantis_web_layer name)
-  cmake_parse_arguments(L "" "" "GLOBS;DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${L_GLOBS})
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${L_DEPS})
-endfunction()
-
-korvantis_web_layer(korvantis_platform
-  GLOBS src/platform/*.cpp src/platform/graph/*.cpp src/platform/dos/*.cpp)
-korvantis_web_layer(korvantis_web GLOBS src/platform/web/*.cpp DEPS korvantis_platform)
-korvantis_web_layer(korvantis_toolkit GLOBS src/toolkit/*.cpp DEPS korvantis_platform)
-# The formats, as on the desktop: the icon-file reader the window and the gallery use, with
-# libpng for PNG-compressed images, and the writers' encoders.
+# The layers of cmake/layers.cmake that the browser runs; the icon reader with libpng and zlib
+# compiled from Debian's source packages (cmake/web_png.cmake), as on the desktop.
 include(cmake/web_png.cmake)
-korvantis_web_layer(korvantis_formats GLOBS src/formats/*.cpp
-  DEPS korvantis_platform korvantis_libpng)
-korvantis_web_layer(korvantis_icons GLOBS src/icons/*.cpp DEPS korvantis_toolkit korvantis_formats)
-korvantis_web_layer(korvantis_export GLOBS src/export/*.cpp DEPS korvantis_toolkit korvantis_formats)
-korvantis_web_layer(korvantis_help GLOBS src/help/*.cpp DEPS korvantis_toolkit)
-korvantis_web_layer(korvantis_shell GLOBS src/shell/*.cpp
-  DEPS korvantis_icons korvantis_export korvantis_help korvantis_toolkit)
+set(KORVANTIS_LIBRARY_png korvantis_libpng)
+include(cmake/layer_build.cmake)
+korvantis_build_layers(web)
 
 # The site is a folder of its own, site/, holding what a visitor loads and nothing else.
 set(KORVANTIS_SITE ${PROJECT_BINARY_DIR}/site)
 add_executable(korvantis src/web_main.cpp)
+target_include_directories(korvantis PRIVATE ${PROJECT_SOURCE_DIR}/src)
 set_target_properties(korvantis PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${KORVANTIS_SITE})
 target_link_libraries(korvantis PRIVATE korvantis_shell korvantis_web)
 # Every sleep and wait unwinds to the browser and back (Asyncify); the wait for the pointer is

@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 #include "shell/program.h"
 
 #ifndef KORVANTIS_VERSION

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 class AnimatedGif {
  public:

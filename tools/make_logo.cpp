@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/headless/headless_host.h"
 #include "platform/graph/graph.h"
-#include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
 #include "toolkit/banner_font.h"

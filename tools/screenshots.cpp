@@ -27,10 +27,10 @@
 #include "gif_file.h"
 #include "png_file.h"
 
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/temp_folder.h"
 #include "icons/directory_listing.h"
 #include "icons/file_chooser.h"
-#include "platform/headless/headless_host.h"
-#include "platform/temp_folder.h"
 #include "shell/program.h"
 #include "toolkit/program_state.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/headless/headless_host.h"
 #include "platform/graph/graph.h"
-#include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "toolkit/banner_font.h"
 

@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/headless/headless_host.h"
 #include "platform/graph/default_font.h"
-#include "platform/headless/headless_host.h"
 #include "shell/program.h"
 
 namespace fs = std::filesystem;

@@ -18,7 +18,7 @@
 #include "convert/icon_inputs.h"
 #include "convert/saved_picture_conversion.h"
 #include "convert/shown_name.h"
-#include "platform/dos/dos.h"
+#include "dosview/dos_view.h"
 
 namespace fs = std::filesystem;
 
@@ -115,7 +115,7 @@ PlannedIcon NamePlanner::Plan(std::string input) {
   };
   if (!listed_ || folderPath != folder_) {
     // The entry types the listing gives do: no size is wanted here.
-    dos::detail::ReadDosView(folderPath, view_, std::nullopt, false);
+    dos::detail::ReadDosView(folderPath, view_, nullptr, std::nullopt, false);
     std::sort(view_.begin(), view_.end(), byHostName);
     view_.shrink_to_fit();  // kept while the folder's files are planned
     folder_ = folderPath;

@@ -13,7 +13,7 @@
 #include "convert/convert_options.h"
 #include "convert/input_kind.h"
 #include "convert/output_folder.h"
-#include "platform/dos/dos_view.h"
+#include "dosview/dos_view.h"
 
 struct ConvertResult {
   std::string warning;  // read as the program reads it, though it is not quite an icon

@@ -3,7 +3,7 @@
 
 #include "convert/palette_remap.h"
 #include "formats/icon_picture.h"
-#include "formats/picture_png.h"
+#include "formats/png/picture_png.h"
 
 bool EncodeOutputs(const EnlargedPicture& enlarged, const ConvertOptions& options,
                    ConvertedIcon& converted) {

@@ -11,8 +11,8 @@
 #include "convert/convert_options.h"
 #include "formats/bitmap_file.h"
 #include "formats/byte_source.h"
-#include "formats/icon_file.h"
 #include "formats/image_block_file.h"
+#include "formats/png/icon_file.h"
 
 struct ConvertedIcon {
   IconRead::Outcome outcome = IconRead::Outcome::Refused;

@@ -4,7 +4,7 @@
 // the nearest of the screen's 16 colours.
 #pragma once
 
-#include "formats/icon_file.h"
 #include "formats/icon_picture.h"
+#include "formats/png/icon_file.h"
 
 void RemapToScreenColours(IconPicture& picture, const IconPalette& palette);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "icons/icon_reader.h"
 
-#include "formats/icon_file.h"
+#include "formats/png/icon_file.h"
 #include "platform/dos/dos_file_source.h"
 
 namespace {

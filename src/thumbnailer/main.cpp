@@ -18,7 +18,7 @@
 #include "convert/file_source.h"
 #include "convert/icon_inputs.h"
 #include "formats/image_block_reader.h"
-#include "formats/picture_png.h"
+#include "formats/png/picture_png.h"
 
 namespace {
 

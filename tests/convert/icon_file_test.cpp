@@ -11,8 +11,8 @@
 
 #include "convert/icon_fixtures.h"
 #include "convert/icon_inputs.h"
-#include "formats/icon_file.h"
-#include "formats/icon_png.h"
+#include "formats/png/icon_file.h"
+#include "formats/png/icon_png.h"
 #include "harness/harness.h"
 
 namespace fs = std::filesystem;

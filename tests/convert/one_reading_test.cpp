@@ -18,9 +18,9 @@
 #include "export/bitmap_writer.h"
 #include "formats/byte_source.h"
 #include "harness/harness.h"
+#include "hosts/headless/headless_host.h"
 #include "icons/gallery.h"
 #include "icons/icon_loader.h"
-#include "platform/headless/headless_host.h"
 #include "toolkit/program_state.h"
 
 namespace fs = std::filesystem;

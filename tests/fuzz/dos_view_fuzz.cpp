@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dosview/dos_names.h"
 #include "fuzz_support.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/dos_names.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <optional>
 
 #include "harness/harness.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/temp_folder.h"
 #include "platform/machine.h"
-#include "platform/temp_folder.h"
 
 namespace fuzz {
 

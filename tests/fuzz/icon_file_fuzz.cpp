@@ -10,7 +10,7 @@
 
 #include "convert/icon_conversion.h"
 #include "formats/byte_source.h"
-#include "formats/icon_file.h"
+#include "formats/png/icon_file.h"
 #include "fuzz_support.h"
 #include "icon_shapes.h"
 

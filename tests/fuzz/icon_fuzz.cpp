@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "formats/byte_source.h"
-#include "formats/icon_file.h"
+#include "formats/png/icon_file.h"
 #include "fuzz_support.h"
 #include "harness/harness.h"
 #include "icon_shapes.h"

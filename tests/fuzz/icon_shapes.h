@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "formats/icon_png.h"
+#include "formats/png/icon_png.h"
 
 namespace fuzz {
 

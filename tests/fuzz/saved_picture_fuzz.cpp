@@ -14,7 +14,7 @@
 #include "formats/byte_source.h"
 #include "formats/image_block_file.h"
 #include "formats/image_block_reader.h"
-#include "formats/picture_png.h"
+#include "formats/png/picture_png.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/host.h"
 
 namespace harness {

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/temp_folder.h"
 #include "platform/host.h"
-#include "platform/temp_folder.h"
 
 namespace harness {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "harness/harness.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/graph/graph.h"
-#include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "toolkit/program_state.h"
 

@@ -7,8 +7,8 @@
 #include <array>
 
 #include "harness/harness.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/graph/graph.h"
-#include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 
 using harness::At;

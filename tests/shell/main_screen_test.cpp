@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/graph_state.h"
-#include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "harness/harness.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "shell/program.h"
 #include "toolkit/program_state.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "harness/harness.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "shell/program.h"
 
 namespace fs = std::filesystem;

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "harness/harness.h"
+#include "hosts/headless/headless_host.h"
 #include "icons/file_chooser.h"
 #include "platform/crt.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/graph_state.h"
-#include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 #include "shell/control_panel.h"
 #include "shell/program.h"

@@ -11,7 +11,7 @@
 
 #include "harness/file_access.h"
 #include "harness/harness.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace fs = std::filesystem;
 using harness::At;

@@ -18,9 +18,9 @@
 
 #include "harness/frame_digests.h"
 #include "harness/harness.h"
+#include "hosts/headless/headless_host.h"
 #include "icons/directory_listing.h"
 #include "icons/file_chooser.h"
-#include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 #include "shell/control_panel.h"
 #include "toolkit/program_state.h"

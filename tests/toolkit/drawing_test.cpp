@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "harness/harness.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/crt.h"
 #include "platform/graph/graph.h"
 #include "platform/graph/graph_state.h"
-#include "platform/headless/headless_host.h"
 #include "platform/machine.h"
 
 namespace {

@@ -25,9 +25,9 @@
 
 #include <png.h>
 
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/temp_folder.h"
 #include "platform/graph/default_font.h"
-#include "platform/headless/headless_host.h"
-#include "platform/temp_folder.h"
 #include "shell/program.h"
 
 namespace fs = std::filesystem;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dosview/dos_view.h"
+
 // Attributes.
 inline constexpr std::uint8_t ReadOnly = 0x01;
 inline constexpr std::uint8_t Hidden = 0x02;
@@ -62,13 +64,7 @@ namespace dos {
 // as a host path. Unknown names map to themselves, so opening them fails.
 std::filesystem::path HostPath(std::string_view name);
 
-// The DOS names of a directory's entries (no "." or ".."), each with its host name, as
-// FindFirst sees them; for the converter and for tests.
-struct DosEntry {
-  std::string dosName;
-  std::filesystem::path hostName;
-  bool isDirectory = false;
-};
+// The DOS view of a directory (see dosview/dos_view.h); a stop request ends a long scan.
 std::vector<DosEntry> ListDosView(const std::filesystem::path& directory);
 
 // Whether each finished write is flushed to the disk before it replaces its target (the

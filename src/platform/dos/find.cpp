@@ -6,9 +6,10 @@
 #include <limits>
 #include <string>
 
+#include "dosview/dos_names.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/dos_names.h"
-#include "platform/dos/dos_view.h"
+#include "platform/dos/listing.h"
+#include "platform/machine.h"
 
 int DosError = 0;
 
@@ -50,7 +51,7 @@ void FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
   }
 
   std::vector<dos::detail::ViewEntry> view;
-  const int err = dos::detail::ReadDosView(directory, view);
+  const int err = dos::detail::ReadDosView(directory, view, machine::CheckStop);
   const bool unreadable = err == EACCES || err == EPERM;
   if (err != 0 && !unreadable) {
     DosError = PathNotFound;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/frame_paint.h"
+#include "hosts/common/frame_paint.h"
 #include "platform/web/browser.h"
 
 namespace {

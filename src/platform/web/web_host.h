@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/common/idle_backoff.h"
 #include "platform/host.h"
-#include "platform/idle_backoff.h"
 
 class WebHost final : public Host {
  public:

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "dosview/dos_names.h"
 #include "harness/file_access.h"
 #include "harness/harness.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/dos_names.h"
-#include "platform/headless/headless_host.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,477 @@
+// SPDX-License-Identifier: MIT
+#include "hosts/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "hosts/common/frame_paint.h"
+#include "hosts/sdl/window_layout.h"
+#include "hosts/sdl/x11_errors.h"
+
+namespace {
+
+// The display's refresh rate when it does not say.
+constexpr int AssumedRefreshHz = 60;
+// Long waits are cut into slices this long, so a quit request (a signal sets a flag that no
+// event announces) ends them within a twentieth of a second.
+constexpr int QuitCheckMs = 50;
+// A poll this soon after the last trip to the display server uses what that trip brought.
+constexpr std::uint64_t PumpIntervalUs = 1000;
+// A schedule of sleeps this far behind the clock starts afresh rather than catching up.
+constexpr std::uint64_t MaxBehindUs = 50000;
+// Waits up to this long are slept out without asking the display server.
+constexpr int ShortWaitMs = 1;
+
+// The exit code a signal asks for (128 + its number), 0 while none came. The handler only
+// stores it; the program sees it at its next poll or sleep.
+std::atomic<int> signalExitCode{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnQuitSignal(int signal) {
+  signalExitCode.store(128 + signal);
+}
+
+void InstallQuitHandler(int signal, struct sigaction& old) {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, &old);
+}
+
+// Drivers that show nothing and have no mouse behind them: SDL's stand-ins for tests.
+bool IsStandIn(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// Unless the user names a video driver (SDL_VIDEODRIVER), the real ones are tried in SDL's
+// order. The stand-ins are left out: SDL falls back on them when no display opens, and the
+// program would then only find no mouse, where the cause is the display. Wayland's client
+// library complains on stderr when it finds no session to connect to, and the program's console
+// output must stay its own, so without any sign of a session Wayland is left out too.
+void ChooseVideoDrivers() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+  const bool waylandSession =
+      std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (IsStandIn(name) || (name == "wayland" && !waylandSession)) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// Why there is no display to show the program on, in words a user can act on.
+std::string CauseOfNoDisplay(bool videoUp, std::string_view driver) {
+  if (videoUp) {
+    return "korvantis: the " + std::string(driver) +
+           " video driver was asked for (SDL_VIDEODRIVER); it shows nothing and has no mouse";
+  }
+  const bool display = Set("DISPLAY");
+  const bool wayland = Set("WAYLAND_DISPLAY");
+  if (!display && !wayland && !Set("SDL_VIDEODRIVER"))
+    return "korvantis: no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set";
+  std::string which;
+  if (display) which += std::string("DISPLAY=") + std::getenv("DISPLAY");
+  if (wayland)
+    which +=
+        (display ? " " : "") + std::string("WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
+  return "korvantis: the display could not be opened" +
+         (which.empty() ? std::string() : " (" + which + ")") + ": " + SDL_GetError();
+}
+
+window_layout::Point PointOf(int x, int y) {
+  return window_layout::Point{x, y};
+}
+
+}  // namespace
+
+SdlHost::SdlHost() {
+  signalExitCode.store(0);
+  InstallQuitHandler(SIGINT, oldInt_);
+  InstallQuitHandler(SIGTERM, oldTerm_);
+
+  // Signals are ours: SDL would turn them into quit events that look like a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // An idle desk utility has no reason to keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The click that activates the window also counts for the program.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  ChooseVideoDrivers();
+
+  // Before SDL starts: SDL's own handler hands on to the one it found, and SDL puts that one
+  // back before it closes its connections to the X server, where a late error shows.
+  x11_errors::LetSendsToGoneWindowsPass();
+  videoUp_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (!videoUp_) {
+    noDisplayCause_ = CauseOfNoDisplay(false, "");
+    return;
+  }
+  // The stand-in drivers show nothing and have no mouse behind them.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  pointerDevice_ = !IsStandIn(driver);
+  if (!pointerDevice_) noDisplayCause_ = CauseOfNoDisplay(true, driver);
+}
+
+SdlHost::~SdlHost() {
+  CloseDisplay();
+  SDL_Quit();
+  x11_errors::Restore();
+  sigaction(SIGINT, &oldInt_, nullptr);
+  sigaction(SIGTERM, &oldTerm_, nullptr);
+}
+
+PointerDevice SdlHost::Pointer() {
+  return videoUp_ && pointerDevice_ ? PointerDevice::Driver : PointerDevice::Absent;
+}
+
+void SdlHost::OpenDisplay() {
+  if (!videoUp_ || window_ != nullptr) return;
+  SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    usable = SDL_Rect{0, 0, ScreenWidth, ScreenHeight};
+  const int scale = window_layout::FitScale(usable.w, usable.h);
+
+  // Hidden until the drawing path is chosen, which may take a fresh window.
+  auto makeWindow = [scale] {
+    return SDL_CreateWindow("KORVANTIS", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            ScreenWidth * scale, ScreenHeight * scale,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  };
+  window_ = makeWindow();
+  std::string path;
+  if (window_ != nullptr) screen_ = OpenWindowScreen(window_, makeWindow, path);
+  if (screen_ == nullptr) {
+    // Without a screen the program cannot be used; it ends at its next poll or sleep.
+    std::fprintf(stderr, "korvantis: cannot open the window: %s\n", SDL_GetError());
+    CloseDisplay();
+    closeRequest_ = 1;
+    return;
+  }
+  if (const char* asked = std::getenv("KORVANTIS_RENDER_REPORT");
+      asked != nullptr && *asked != '\0')
+    std::fprintf(stderr, "korvantis: drawing path: %s\n", path.c_str());
+  x11_errors::WatchWindow(window_);
+  SDL_SetWindowMinimumSize(window_, ScreenWidth, ScreenHeight);
+  SDL_ShowWindow(window_);
+  shownOnce_ = true;
+  // The program draws its own arrow.
+  SDL_ShowCursor(SDL_DISABLE);
+  windowId_ = SDL_GetWindowID(window_);
+  MeasureRefresh();
+  shown_.reset();
+  shownPixels_.Forget();
+  redrawNeeded_ = true;
+  lastPresentUs_.reset();
+}
+
+void SdlHost::CloseDisplay() {
+  screen_.reset();
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+  window_ = nullptr;
+  windowId_ = 0;
+  frame_ = nullptr;
+  shown_.reset();
+}
+
+void SdlHost::MeasureRefresh() {
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                     ? mode.refresh_rate
+                     : AssumedRefreshHz;
+  presentIntervalUs_ =
+      (1000000 + static_cast<std::uint64_t>(hz) - 1) / static_cast<std::uint64_t>(hz);
+}
+
+void SdlHost::Present(const Frame& frame) {
+  frame_ = &frame;
+  PresentIfDue();
+}
+
+PointerState SdlHost::Poll() {
+  // A wait that just returned has pumped already; the program's polling loops poll right
+  // after waiting, and a second trip to the display server would only cost time.
+  if (NowUs() - lastPumpUs_ >= PumpIntervalUs) PumpEvents();
+  PresentIfDue();
+  const PointerState reported = pointer_;
+  pointer_.pressedSince = 0;
+  backoff_.Polled(reported);
+  return reported;
+}
+
+void SdlHost::WaitForInput(int maxMs) {
+  PresentIfDue();
+  maxMs = backoff_.WaitMs(maxMs);
+  if (maxMs <= ShortWaitMs && !PresentPending()) {
+    // Asking the display server for input costs more than such a wait saves; the next poll
+    // asks it anyway.
+    SDL_Delay(static_cast<std::uint32_t>(std::max(maxMs, 0)));
+    return;
+  }
+  const std::uint64_t deadline = NowUs() + static_cast<std::uint64_t>(std::max(maxMs, 0)) * 1000;
+  while (!QuitRequest()) {
+    const std::uint64_t now = NowUs();
+    if (now >= deadline) return;
+    const bool gotInput = WaitForEvent(SliceUntil(deadline, now));
+    PresentIfDue();
+    if (gotInput) return;
+  }
+}
+
+std::uint64_t SdlHost::NowMs() {
+  return NowUs() / 1000;
+}
+
+std::uint64_t SdlHost::WallClockUs() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+}
+
+std::uint64_t SdlHost::NowUs() const {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - start_)
+                                        .count());
+}
+
+void SdlHost::SleepMs(int ms) {
+  // The program's sleeps keep a schedule: each ends `ms` after the previous one was due, so the
+  // time spent drawing and presenting in between is taken off, as it was part of what the
+  // pacing charged. A schedule too far behind (the program waited for input, or stalled) starts
+  // afresh, so a stall is not made up for.
+  backoff_.Slept();
+  const std::uint64_t asked = static_cast<std::uint64_t>(std::max(ms, 0)) * 1000;
+  const std::uint64_t start = NowUs();
+  if (scheduleUs_ + MaxBehindUs < start || scheduleUs_ > start) scheduleUs_ = start;
+  scheduleUs_ += asked;
+  const std::uint64_t deadline = scheduleUs_;
+  PumpEvents();
+  PresentIfDue();
+  while (!QuitRequest()) {
+    const std::uint64_t now = NowUs();
+    if (now >= deadline) break;
+    WaitForEvent(SliceUntil(deadline, now));
+    PresentIfDue();
+  }
+}
+
+int SdlHost::SliceUntil(std::uint64_t deadlineUs, std::uint64_t nowUs) {
+  const std::uint64_t left = (deadlineUs - nowUs + 999) / 1000;
+  int slice = static_cast<int>(std::min<std::uint64_t>(left, QuitCheckMs));
+  if (PresentPending()) slice = std::min(slice, MsUntilPresentAllowed());
+  return slice;
+}
+
+bool SdlHost::WaitForEvent(int ms) {
+  if (!videoUp_) {
+    SDL_Delay(static_cast<std::uint32_t>(ms));
+    return false;
+  }
+  SDL_Event event;
+  const bool got = SDL_WaitEventTimeout(&event, ms) == 1;
+  lastPumpUs_ = NowUs();
+  if (got) Handle(event);
+  DrainEvents();
+  return got;
+}
+
+void SdlHost::PumpEvents() {
+  if (!videoUp_) return;
+  SDL_PumpEvents();
+  lastPumpUs_ = NowUs();
+  DrainEvents();
+}
+
+void SdlHost::DrainEvents() {
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) Handle(event);
+}
+
+void SdlHost::WarpPointer(int x, int y) {
+  // Motion that happened before the move must not override it at the next poll.
+  PumpEvents();
+  pointer_.x = std::clamp(x, 0, ScreenWidth - 1);
+  pointer_.y = std::clamp(y, 0, ScreenHeight - 1);
+  if (window_ == nullptr) return;
+  int windowW = 0, windowH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  const auto [outputW, outputH] = screen_->Output();
+  const auto output =
+      window_layout::Layout::Fit(outputW, outputH).ToOutput(PointOf(pointer_.x, pointer_.y));
+  SDL_WarpMouseInWindow(window_, window_layout::Rescale(output.x, outputW, windowW),
+                        window_layout::Rescale(output.y, outputH, windowH));
+}
+
+std::optional<int> SdlHost::QuitRequest() {
+  if (const int code = signalExitCode.load(); code != 0) return code;
+  // A window another program destroyed is closed as if by its close button.
+  if (!closeRequest_ && window_ != nullptr && x11_errors::WindowGone()) closeRequest_ = 0;
+  return closeRequest_;
+}
+
+std::optional<std::string> SdlHost::TakeDroppedFile() {
+  return std::exchange(dropped_, std::nullopt);
+}
+
+void SdlHost::ShowStop(const std::string& message) {
+  // Only where a window was shown: without one there is nobody to answer the box.
+  if (!videoUp_ || !pointerDevice_ || !shownOnce_) return;
+  // Scripts that drive the window and only want the exit status turn it off.
+  if (const char* box = std::getenv("KORVANTIS_STOP_BOX");
+      box != nullptr && std::string_view(box) == "0")
+    return;
+  // It waits for the user to answer; without a way to show one (no fonts, no dialog tool) it
+  // returns at once, and the console line has been written anyway.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "KORVANTIS stopped", message.c_str(), nullptr);
+}
+
+void SdlHost::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeRequest_ = 0;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.windowID != windowId_) break;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closeRequest_ = 0;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          redrawNeeded_ = true;
+          break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          MeasureRefresh();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A release that goes to another window never reaches us; a button the program
+          // believes held would repeat its action at every pass.
+          pointer_.left = pointer_.right = pointer_.middle = false;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      redrawNeeded_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.windowID == windowId_) PointerFromWindow(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.windowID != windowId_) break;
+      PointerFromWindow(event.button.x, event.button.y);
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      bool* held = nullptr;
+      std::uint8_t bit = 0;
+      switch (event.button.button) {
+        case SDL_BUTTON_LEFT:
+          held = &pointer_.left;
+          bit = LeftButton;
+          break;
+        case SDL_BUTTON_RIGHT:
+          held = &pointer_.right;
+          bit = RightButton;
+          break;
+        case SDL_BUTTON_MIDDLE:
+          held = &pointer_.middle;
+          bit = MiddleButton;
+          break;
+        default:
+          break;
+      }
+      if (held == nullptr) break;
+      *held = down;
+      // Remembered until the next poll, so a click shorter than a pass is still seen.
+      if (down) pointer_.pressedSince |= bit;
+      break;
+    }
+    case SDL_DROPBEGIN:
+    case SDL_DROPCOMPLETE:
+      fileOfThisDrop_ = false;
+      break;
+    case SDL_DROPFILE: {
+      // SDL hands over the name. Of several files dropped at once only the first counts, even
+      // when the program took it before the others came.
+      std::unique_ptr<char, decltype(&SDL_free)> file(event.drop.file, SDL_free);
+      const bool ours = event.drop.windowID == windowId_ && windowId_ != 0;
+      if (file != nullptr && ours && !fileOfThisDrop_) dropped_ = std::string(file.get());
+      fileOfThisDrop_ = true;
+      break;
+    }
+    case SDL_DROPTEXT:
+      SDL_free(event.drop.file);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::PointerFromWindow(int windowX, int windowY) {
+  if (window_ == nullptr) return;
+  int windowW = 0, windowH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  const auto [outputW, outputH] = screen_->Output();
+  const auto screen = window_layout::Layout::Fit(outputW, outputH)
+                          .ToScreen(PointOf(window_layout::Rescale(windowX, windowW, outputW),
+                                            window_layout::Rescale(windowY, windowH, outputH)));
+  pointer_.x = screen.x;
+  pointer_.y = screen.y;
+}
+
+bool SdlHost::PresentPending() const {
+  if (window_ == nullptr || frame_ == nullptr) return false;
+  const Shown now{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
+  return redrawNeeded_ || !shown_ || *shown_ != now;
+}
+
+int SdlHost::MsUntilPresentAllowed() {
+  if (!lastPresentUs_) return 0;
+  const std::uint64_t allowed = *lastPresentUs_ + presentIntervalUs_;
+  const std::uint64_t now = NowUs();
+  return now >= allowed ? 0 : static_cast<int>((allowed - now + 999) / 1000);
+}
+
+void SdlHost::PresentIfDue() {
+  if (PresentPending() && MsUntilPresentAllowed() == 0) Render();
+}
+
+void SdlHost::Render() {
+  const bool whole = redrawNeeded_;
+  const ScreenRect changed = whole ? WholeScreen : shownPixels_.Changes(*frame_);
+  shown_ = Shown{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
+  redrawNeeded_ = false;
+  // A frame that changed only to change back looks the same: nothing to send.
+  if (changed.Empty()) return;
+  if (screen_->Show(*frame_, changed, whole)) {
+    shownPixels_.Remember(*frame_);
+  } else {
+    // Whatever the window shows now, the next present paints all of it.
+    shownPixels_.Forget();
+    redrawNeeded_ = true;
+  }
+  // The interval counts from the end of a present, so a slow one (a debug build, a software
+  // renderer) cannot turn every pacing sleep of the program into another present.
+  lastPresentUs_ = NowUs();
+}

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// The desktop host: one SDL window showing the machine's screen, the desktop's mouse as the
+// pointer, the monotonic clock, and a quit request from the window's close button or from
+// SIGINT / SIGTERM.
+#pragma once
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "hosts/common/frame_changes.h"
+#include "hosts/common/idle_backoff.h"
+#include "hosts/sdl/window_screen.h"
+#include "platform/host.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+class SdlHost final : public Host {
+ public:
+  // Starts SDL video without opening a window; without a usable display the pointer is absent.
+  // One host at a time: it owns the process's SIGINT and SIGTERM handlers while it lives.
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void OpenDisplay() override;
+  void CloseDisplay() override;
+  void Present(const Frame& frame) override;
+  PointerState Poll() override;
+  void WaitForInput(int maxMs) override;
+  std::uint64_t NowMs() override;
+  std::uint64_t WallClockUs() override;
+  void SleepMs(int ms) override;
+  void WarpPointer(int x, int y) override;
+  PointerDevice Pointer() override;
+  std::optional<int> QuitRequest() override;
+  std::optional<std::string> TakeDroppedFile() override;
+  void ShowStop(const std::string& message) override;
+
+  // Without a display the program finds no mouse and says only that; this line, for after
+  // it, says why, in words a user can act on. Empty while there is a display.
+  const std::string& NoDisplayCause() const { return noDisplayCause_; }
+
+ private:
+  // What the window shows, to tell whether presenting a frame would change anything.
+  struct Shown {
+    std::uint64_t generation = 0;
+    bool cursorShown = false;
+    int cursorX = 0;
+    int cursorY = 0;
+    bool operator==(const Shown&) const = default;
+  };
+
+  std::uint64_t NowUs() const;
+  // Fetches input from the display server and handles all of it.
+  void PumpEvents();
+  // Handles what is already fetched.
+  void DrainEvents();
+  // Waits up to ms for an event and handles every pending one; true when one came.
+  bool WaitForEvent(int ms);
+  // How long the next wait may last: up to the deadline, but short enough to notice a quit
+  // request and to show a pending frame in time.
+  int SliceUntil(std::uint64_t deadlineUs, std::uint64_t nowUs);
+  void Handle(const SDL_Event& event);
+  void PointerFromWindow(int windowX, int windowY);
+  bool PresentPending() const;
+  // Milliseconds until the pending frame may be shown (0: now).
+  int MsUntilPresentAllowed();
+  // At most one present per refresh of the display the window is on.
+  void MeasureRefresh();
+  void PresentIfDue();
+  void Render();
+
+  bool videoUp_ = false;
+  bool pointerDevice_ = false;
+  std::string noDisplayCause_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::uint64_t lastPumpUs_ = 0;
+  std::uint64_t scheduleUs_ = 0;  // when the last of the program's sleeps was due to end
+
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<WindowScreen> screen_;
+  std::uint32_t windowId_ = 0;
+
+  const Frame* frame_ = nullptr;
+  std::optional<Shown> shown_;
+  frame_changes::ShownFrame shownPixels_;
+  bool redrawNeeded_ = false;  // exposed, resized or lost
+  std::optional<std::uint64_t> lastPresentUs_;
+  std::uint64_t presentIntervalUs_ = 16667;
+
+  PointerState pointer_{ScreenWidth / 2, ScreenHeight / 2};
+  IdleBackoff backoff_;
+  std::optional<int> closeRequest_;
+  std::optional<std::string> dropped_;
+  bool fileOfThisDrop_ = false;  // the drop under way has brought its file already
+  bool shownOnce_ = false;       // a window was open: a stop can be told in a message box
+
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+};
