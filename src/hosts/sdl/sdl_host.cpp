@@ -24,8 +24,6 @@ constexpr int AssumedRefreshHz = 60;
 constexpr int QuitCheckMs = 50;
 // A poll this soon after the last trip to the display server uses what that trip brought.
 constexpr std::uint64_t PumpIntervalUs = 1000;
-// A schedule of sleeps this far behind the clock starts afresh rather than catching up.
-constexpr std::uint64_t MaxBehindUs = 50000;
 // Waits up to this long are slept out without asking the display server.
 constexpr int ShortWaitMs = 1;
 
@@ -173,10 +171,9 @@ void SdlHost::OpenDisplay() {
   SDL_ShowCursor(SDL_DISABLE);
   windowId_ = SDL_GetWindowID(window_);
   MeasureRefresh();
-  shown_.reset();
+  gate_.Forget();
   shownPixels_.Forget();
   redrawNeeded_ = true;
-  lastPresentUs_.reset();
 }
 
 void SdlHost::CloseDisplay() {
@@ -188,7 +185,7 @@ void SdlHost::CloseDisplay() {
   window_ = nullptr;
   windowId_ = 0;
   frame_ = nullptr;
-  shown_.reset();
+  gate_.ForgetPicture();
 }
 
 void SdlHost::MeasureRefresh() {
@@ -196,8 +193,8 @@ void SdlHost::MeasureRefresh() {
   const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
                      ? mode.refresh_rate
                      : AssumedRefreshHz;
-  presentIntervalUs_ =
-      (1000000 + static_cast<std::uint64_t>(hz) - 1) / static_cast<std::uint64_t>(hz);
+  gate_.SetInterval((1000000 + static_cast<std::uint64_t>(hz) - 1) /
+                    static_cast<std::uint64_t>(hz));
 }
 
 void SdlHost::Present(const Frame& frame) {
@@ -252,16 +249,8 @@ std::uint64_t SdlHost::NowUs() const {
 }
 
 void SdlHost::SleepMs(int ms) {
-  // The program's sleeps keep a schedule: each ends `ms` after the previous one was due, so the
-  // time spent drawing and presenting in between is taken off, as it was part of what the
-  // pacing charged. A schedule too far behind (the program waited for input, or stalled) starts
-  // afresh, so a stall is not made up for.
   backoff_.Slept();
-  const std::uint64_t asked = static_cast<std::uint64_t>(std::max(ms, 0)) * 1000;
-  const std::uint64_t start = NowUs();
-  if (scheduleUs_ + MaxBehindUs < start || scheduleUs_ > start) scheduleUs_ = start;
-  scheduleUs_ += asked;
-  const std::uint64_t deadline = scheduleUs_;
+  const std::uint64_t deadline = schedule_.Due(ms, NowUs());
   PumpEvents();
   PresentIfDue();
   while (!QuitRequest()) {
@@ -442,15 +431,11 @@ void SdlHost::PointerFromWindow(int windowX, int windowY) {
 
 bool SdlHost::PresentPending() const {
   if (window_ == nullptr || frame_ == nullptr) return false;
-  const Shown now{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
-  return redrawNeeded_ || !shown_ || *shown_ != now;
+  return redrawNeeded_ || gate_.Changed(*frame_);
 }
 
 int SdlHost::MsUntilPresentAllowed() {
-  if (!lastPresentUs_) return 0;
-  const std::uint64_t allowed = *lastPresentUs_ + presentIntervalUs_;
-  const std::uint64_t now = NowUs();
-  return now >= allowed ? 0 : static_cast<int>((allowed - now + 999) / 1000);
+  return gate_.MsUntilAllowed(NowUs());
 }
 
 void SdlHost::PresentIfDue() {
@@ -460,7 +445,7 @@ void SdlHost::PresentIfDue() {
 void SdlHost::Render() {
   const bool whole = redrawNeeded_;
   const ScreenRect changed = whole ? WholeScreen : shownPixels_.Changes(*frame_);
-  shown_ = Shown{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
+  gate_.Showing(*frame_);
   redrawNeeded_ = false;
   // A frame that changed only to change back looks the same: nothing to send.
   if (changed.Empty()) return;
@@ -473,5 +458,5 @@ void SdlHost::Render() {
   }
   // The interval counts from the end of a present, so a slow one (a debug build, a software
   // renderer) cannot turn every pacing sleep of the program into another present.
-  lastPresentUs_ = NowUs();
+  gate_.PresentedAt(NowUs());
 }

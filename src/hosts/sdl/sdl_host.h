@@ -14,6 +14,8 @@
 
 #include "hosts/common/frame_changes.h"
 #include "hosts/common/idle_backoff.h"
+#include "hosts/common/present_gate.h"
+#include "hosts/common/sleep_schedule.h"
 #include "hosts/sdl/window_screen.h"
 #include "platform/host.h"
 
@@ -48,15 +50,6 @@ class SdlHost final : public Host {
   const std::string& NoDisplayCause() const { return noDisplayCause_; }
 
  private:
-  // What the window shows, to tell whether presenting a frame would change anything.
-  struct Shown {
-    std::uint64_t generation = 0;
-    bool cursorShown = false;
-    int cursorX = 0;
-    int cursorY = 0;
-    bool operator==(const Shown&) const = default;
-  };
-
   std::uint64_t NowUs() const;
   // Fetches input from the display server and handles all of it.
   void PumpEvents();
@@ -82,18 +75,17 @@ class SdlHost final : public Host {
   std::string noDisplayCause_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::uint64_t lastPumpUs_ = 0;
-  std::uint64_t scheduleUs_ = 0;  // when the last of the program's sleeps was due to end
+  SleepSchedule schedule_;
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowScreen> screen_;
   std::uint32_t windowId_ = 0;
 
   const Frame* frame_ = nullptr;
-  std::optional<Shown> shown_;
+  // At most one present per refresh of the display the window is on; 60 Hz until measured.
+  PresentGate gate_{16667};
   frame_changes::ShownFrame shownPixels_;
   bool redrawNeeded_ = false;  // exposed, resized or lost
-  std::optional<std::uint64_t> lastPresentUs_;
-  std::uint64_t presentIntervalUs_ = 16667;
 
   PointerState pointer_{ScreenWidth / 2, ScreenHeight / 2};
   IdleBackoff backoff_;

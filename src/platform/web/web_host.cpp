@@ -9,10 +9,6 @@
 
 namespace {
 
-// At most about 60 presents a second.
-constexpr std::uint64_t PresentIntervalMs = 16;
-// A schedule of sleeps this far behind the clock starts afresh rather than catching up.
-constexpr std::uint64_t MaxBehindUs = 50000;
 // The browser gets its turn at least this often, whatever the program does.
 constexpr std::uint64_t LongestTurnUs = 50000;
 
@@ -33,15 +29,14 @@ WebHost::WebHost()
 
 void WebHost::OpenDisplay() {
   displayOpen_ = true;
-  shown_.reset();
-  lastPresentMs_.reset();
+  gate_.Forget();
 }
 
 void WebHost::CloseDisplay() {
   if (!displayOpen_) return;
   displayOpen_ = false;
   frame_ = nullptr;
-  shown_.reset();
+  gate_.ForgetPicture();
   // Back to "text mode": a black canvas.
   std::fill(picture_.begin(), picture_.end(), SwapRedAndBlue(frame_paint::Opaque));
   browser::ShowPicture(reinterpret_cast<const std::uint8_t*>(picture_.data()));
@@ -108,12 +103,9 @@ void WebHost::SleepMs(int ms) {
   // The program's sleeps keep a schedule, as on the desktop: the time spent drawing in between,
   // and what the browser's timers add to short sleeps, is taken off the next ones.
   backoff_.Slept();
-  const std::uint64_t asked = static_cast<std::uint64_t>(std::max(ms, 0)) * 1000;
-  const std::uint64_t start = NowUs();
-  if (scheduleUs_ + MaxBehindUs < start || scheduleUs_ > start) scheduleUs_ = start;
-  scheduleUs_ += asked;
+  const std::uint64_t due = schedule_.Due(ms, NowUs());
   PresentIfDue();
-  while (NowUs() < scheduleUs_) SleepSlice(scheduleUs_);
+  while (NowUs() < due) SleepSlice(due);
   LetBrowserBreathe();
 }
 
@@ -141,16 +133,15 @@ void WebHost::WarpPointer(int x, int y) {
 }
 
 bool WebHost::PresentPending() const {
-  if (!displayOpen_ || frame_ == nullptr) return false;
-  const Shown now{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
-  return !shown_ || *shown_ != now;
+  return displayOpen_ && frame_ != nullptr && gate_.Changed(*frame_);
 }
 
 int WebHost::MsUntilPresentAllowed() const {
-  if (!lastPresentMs_) return 0;
-  const std::uint64_t allowed = *lastPresentMs_ + PresentIntervalMs;
-  const std::uint64_t now = NowUs() / 1000;
-  return now >= allowed ? 0 : static_cast<int>(allowed - now);
+  return gate_.MsUntilAllowed(WholeMsUs());
+}
+
+std::uint64_t WebHost::WholeMsUs() const {
+  return NowUs() / 1000 * 1000;
 }
 
 void WebHost::PresentIfDue() {
@@ -161,6 +152,6 @@ void WebHost::Render() {
   frame_paint::Paint(*frame_, picture_.data(), ScreenWidth);
   for (std::uint32_t& pixel : picture_) pixel = SwapRedAndBlue(pixel);
   browser::ShowPicture(reinterpret_cast<const std::uint8_t*>(picture_.data()));
-  shown_ = Shown{frame_->generation, frame_->cursorShown, frame_->cursorX, frame_->cursorY};
-  lastPresentMs_ = NowUs() / 1000;
+  gate_.Showing(*frame_);
+  gate_.PresentedAt(WholeMsUs());
 }

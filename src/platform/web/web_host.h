@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "hosts/common/idle_backoff.h"
+#include "hosts/common/present_gate.h"
+#include "hosts/common/sleep_schedule.h"
 #include "platform/host.h"
 
 class WebHost final : public Host {
@@ -34,16 +36,9 @@ class WebHost final : public Host {
   void ShowEnded(int exitCode);
 
  private:
-  // What the canvas shows, to tell whether presenting a frame would change anything.
-  struct Shown {
-    std::uint64_t generation = 0;
-    bool cursorShown = false;
-    int cursorX = 0;
-    int cursorY = 0;
-    bool operator==(const Shown&) const = default;
-  };
-
   std::uint64_t NowUs() const;
+  // The clock in whole milliseconds, in microseconds: what the present gate counts by here.
+  std::uint64_t WholeMsUs() const;
   bool PresentPending() const;
   int MsUntilPresentAllowed() const;
   void PresentIfDue();
@@ -56,13 +51,13 @@ class WebHost final : public Host {
   double startMs_ = 0;
   std::optional<std::uint64_t> clockStart_;  // set at the clock's first reading
   std::uint64_t firstReadingMs_ = 0;
-  std::uint64_t scheduleUs_ = 0;  // when the last of the program's sleeps was due to end
+  SleepSchedule schedule_;
   std::uint64_t lastTurnUs_ = 0;  // when the browser last had its turn
 
   bool displayOpen_ = false;
   const Frame* frame_ = nullptr;
-  std::optional<Shown> shown_;
-  std::optional<std::uint64_t> lastPresentMs_;
+  // At most about 60 presents a second, counted in whole milliseconds of the browser's clock.
+  PresentGate gate_{16000};
   std::vector<std::uint32_t> picture_;
 
   IdleBackoff backoff_;
