@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/frame_paint.h"
 #include "hosts/headless/headless_host.h"
 
 class AnimatedGif {
@@ -19,7 +20,8 @@ class AnimatedGif {
   AnimatedGif(const std::string& path, int width, int height)
       : out_(path, std::ios::binary | std::ios::trunc), width_(width), height_(height) {
     for (int value = 0; value < 64; ++value)
-      colours_[static_cast<std::size_t>(value)] = EgaToRgb(static_cast<std::uint8_t>(value));
+      colours_[static_cast<std::size_t>(value)] =
+          frame_paint::EgaRgb(static_cast<std::uint8_t>(value));
     Bytes("GIF89a");
     Word(width_);
     Word(height_);

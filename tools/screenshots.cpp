@@ -27,6 +27,7 @@
 #include "gif_file.h"
 #include "png_file.h"
 
+#include "hosts/common/frame_paint.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/temp_folder.h"
 #include "icons/directory_listing.h"
@@ -307,7 +308,7 @@ Square PreviewOf(const Frame& frame) {
   Square icon{PreviewArea.x2 - PreviewArea.x1 + 1, {}};
   for (int y = PreviewArea.y1; y <= PreviewArea.y2; ++y)
     for (int x = PreviewArea.x1; x <= PreviewArea.x2; ++x)
-      icon.colours.push_back(EgaToRgb(frame.palette[frame.At(x, y) & 15]));
+      icon.colours.push_back(frame_paint::EgaRgb(frame.palette[frame.At(x, y) & 15]));
   return icon;
 }
 

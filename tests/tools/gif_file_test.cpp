@@ -24,7 +24,7 @@ std::vector<std::uint8_t> Picture(const std::function<std::uint8_t(int, int)>& e
   std::vector<std::uint8_t> rgb;
   for (int y = 0; y < Height; ++y) {
     for (int x = 0; x < Width; ++x) {
-      const std::uint32_t colour = EgaToRgb(egaAt(x, y));
+      const std::uint32_t colour = frame_paint::EgaRgb(egaAt(x, y));
       rgb.insert(rgb.end(),
                  {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
                   static_cast<std::uint8_t>(colour)});

@@ -25,6 +25,7 @@
 
 #include <png.h>
 
+#include "hosts/common/frame_paint.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/temp_folder.h"
 #include "platform/graph/default_font.h"
@@ -496,7 +497,7 @@ std::string RoadJson(const std::vector<Stage>& road, std::uint64_t clock, const 
   std::ostringstream out;
   out << "{\n\"clock\":" << clock << ",\n\"rgb\":[";
   for (int n = 0; n < 16; ++n)
-    out << (n ? "," : "") << EgaToRgb(look.palette[static_cast<std::size_t>(n)]);
+    out << (n ? "," : "") << frame_paint::EgaRgb(look.palette[static_cast<std::size_t>(n)]);
   out << "],\n\"stages\":[\n";
   for (std::size_t i = 0; i < road.size(); ++i) {
     const Stage& s = road[i];

@@ -113,5 +113,3 @@ std::vector<std::uint8_t> RenderRgb(const Frame& frame);
 // Writes a frame as a 640 x 480 RGB PNG, colours through its palette, with the cursor arrow
 // when it is shown; a refresh-off frame is black.
 bool WriteFramePng(const Frame& frame, const std::string& path);
-// The RGB of a 6-bit EGA value: bits 0, 1, 2 add blue, green, red at 0xAA; bits 3, 4, 5 at 0x55.
-std::uint32_t EgaToRgb(std::uint8_t value);

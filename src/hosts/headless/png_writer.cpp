@@ -4,61 +4,44 @@
 #include <cstring>
 #include <vector>
 
-#include "hosts/common/cursor_arrow.h"
+#include "hosts/common/frame_paint.h"
 #include "hosts/headless/headless_host.h"
-
-std::uint32_t EgaToRgb(std::uint8_t value) {
-  std::uint32_t blue = 0;
-  std::uint32_t green = 0;
-  std::uint32_t red = 0;
-  if (value & 0x01) blue += 0xAA;
-  if (value & 0x02) green += 0xAA;
-  if (value & 0x04) red += 0xAA;
-  if (value & 0x08) blue += 0x55;
-  if (value & 0x10) green += 0x55;
-  if (value & 0x20) red += 0x55;
-  return red << 16 | green << 8 | blue;
-}
 
 namespace {
 
 constexpr int BytesPerPixel = 3;
 
-void PutRgb(std::vector<std::uint8_t>& rgb, int x, int y, std::uint32_t colour) {
-  const auto at = static_cast<std::size_t>((y * ScreenWidth + x) * BytesPerPixel);
-  rgb[at] = static_cast<std::uint8_t>(colour >> 16);
-  rgb[at + 1] = static_cast<std::uint8_t>(colour >> 8);
-  rgb[at + 2] = static_cast<std::uint8_t>(colour);
+// One pixel of the picture, as the PNG stores it.
+struct RgbWord {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+};
+static_assert(sizeof(RgbWord) == BytesPerPixel);
+
+constexpr RgbWord WordOf(std::uint32_t rgb) {
+  return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+          static_cast<std::uint8_t>(rgb)};
+}
+
+frame_paint::Colours<RgbWord> RgbColours() {
+  frame_paint::Colours<RgbWord> colours;
+  for (std::size_t v = 0; v < colours.ega.size(); ++v)
+    colours.ega[v] = WordOf(frame_paint::EgaRgb(static_cast<std::uint8_t>(v)));
+  colours.black = WordOf(0x000000);
+  colours.white = WordOf(0xFFFFFF);
+  return colours;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> RenderRgb(const Frame& frame) {
-  std::vector<std::uint8_t> rgb(
-      static_cast<std::size_t>(ScreenWidth * ScreenHeight * BytesPerPixel), 0);
-  if (!frame.refreshOn) return rgb;
-  std::uint32_t colours[16];
-  for (int n = 0; n < 16; ++n) colours[n] = EgaToRgb(frame.palette[static_cast<std::size_t>(n)]);
-  for (int y = 0; y < ScreenHeight; ++y)
-    for (int x = 0; x < ScreenWidth; ++x) PutRgb(rgb, x, y, colours[frame.At(x, y) & 15]);
-  if (!frame.cursorShown) return rgb;
-  for (int dy = 0; dy < cursor_arrow::Height; ++dy) {
-    for (int dx = 0; dx < cursor_arrow::Width; ++dx) {
-      const int x = frame.cursorX + dx;
-      const int y = frame.cursorY + dy;
-      if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) continue;
-      switch (cursor_arrow::At(dx, dy)) {
-        case cursor_arrow::Pixel::Black:
-          PutRgb(rgb, x, y, 0x000000);
-          break;
-        case cursor_arrow::Pixel::White:
-          PutRgb(rgb, x, y, 0xFFFFFF);
-          break;
-        case cursor_arrow::Pixel::Clear:
-          break;
-      }
-    }
-  }
+  const auto pixels = static_cast<std::size_t>(ScreenWidth) * ScreenHeight;
+  std::vector<RgbWord> picture(pixels);
+  frame_paint::PaintRegion(frame, RgbColours(), 0, 0, ScreenWidth, ScreenHeight, 1, picture.data(),
+                           ScreenWidth);
+  std::vector<std::uint8_t> rgb(pixels * BytesPerPixel);
+  std::memcpy(rgb.data(), picture.data(), rgb.size());
   return rgb;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/headless/headless_host.h"
+#include "hosts/common/frame_paint.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -268,8 +269,8 @@ constexpr EgaCase EgaCases[] = {
     {20, 0xAA5500}, {56, 0x555555}, {57, 0x5555FF}, {60, 0xFF5555}, {63, 0xFFFFFF},
 };
 
-TEST(FramePng, EgaValuesToRgb) {
-  for (const EgaCase& c : EgaCases) EXPECT_EQ(EgaToRgb(c.value), c.rgb) << int{c.value};
+TEST(FramePng, EgaValuesToRgbAsEveryHostPaintsThem) {
+  for (const EgaCase& c : EgaCases) EXPECT_EQ(frame_paint::EgaRgb(c.value), c.rgb) << int{c.value};
 }
 
 // Reads a PNG back as 640 x 480 RGB.
