@@ -20,7 +20,7 @@ set(KORVANTIS_LAYERS
   "icons        | src/icons                                  | toolkit formats_png | all"
   "export       | src/export                                 | toolkit formats | all"
   "help         | src/help                                   | toolkit | all"
-  "shell        | src/shell                                  | icons export help | all"
+  "shell        | src/shell                                  | icons export help hosts_common | all"
   "convert      | src/convert                                | formats_png dosview @threads | desktop"
 )
 

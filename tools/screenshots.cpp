@@ -27,6 +27,7 @@
 #include "gif_file.h"
 #include "png_file.h"
 
+#include "hosts/common/forwarding_host.h"
 #include "hosts/common/frame_paint.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/temp_folder.h"
@@ -386,11 +387,11 @@ bool TakeBeforeAfter(const fs::path& samples, const fs::path& outDir) {
 // The program's host with a camera in front: at every host call it looks whether the clock
 // has passed the next 100 ms mark, and gives the screen as it is then to the GIF, a picture
 // that did not change only making the one before it last longer.
-class RoadCamera final : public Host {
+class RoadCamera final : public ForwardingHost {
  public:
   static constexpr std::uint64_t StepMs = 100;
 
-  RoadCamera(HeadlessHost& host, AnimatedGif& gif) : host_(host), gif_(gif) {}
+  RoadCamera(HeadlessHost& host, AnimatedGif& gif) : ForwardingHost(host), gif_(gif) {}
 
   bool Finish() {
     if (!pending_.empty()) ok_ = gif_.Add(pending_, static_cast<int>(pendingMs_)) && ok_;
@@ -398,40 +399,34 @@ class RoadCamera final : public Host {
   }
   int Frames() const { return frames_; }
 
-  void OpenDisplay() override { host_.OpenDisplay(); }
   void CloseDisplay() override {
     Look();
-    host_.CloseDisplay();
+    ForwardingHost::CloseDisplay();
   }
   void Present(const Frame& frame) override {
     frame_ = &frame;
-    host_.Present(frame);
+    ForwardingHost::Present(frame);
     Look();
   }
   PointerState Poll() override {
-    const PointerState state = host_.Poll();
+    const PointerState state = ForwardingHost::Poll();
     Look();
     return state;
   }
   void WaitForInput(int maxMs) override {
-    host_.WaitForInput(maxMs);
+    ForwardingHost::WaitForInput(maxMs);
     Look();
   }
-  std::uint64_t NowMs() override { return host_.NowMs(); }
-  std::uint64_t WallClockUs() override { return host_.WallClockUs(); }
   void SleepMs(int ms) override {
     Look();
-    host_.SleepMs(ms);
+    ForwardingHost::SleepMs(ms);
     Look();
   }
-  void WarpPointer(int x, int y) override { host_.WarpPointer(x, y); }
-  PointerDevice Pointer() override { return host_.Pointer(); }
-  std::optional<int> QuitRequest() override { return host_.QuitRequest(); }
 
  private:
   void Look() {
     if (frame_ == nullptr) return;
-    const std::uint64_t now = host_.NowMs();
+    const std::uint64_t now = Inner().NowMs();
     if (next_ == 0) next_ = now;
     while (next_ <= now) {
       Take(RenderRgb(*frame_));
@@ -451,7 +446,6 @@ class RoadCamera final : public Host {
     pendingMs_ = StepMs;
   }
 
-  HeadlessHost& host_;
   AnimatedGif& gif_;
   const Frame* frame_ = nullptr;
   std::uint64_t next_ = 0;

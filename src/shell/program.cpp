@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "hosts/common/forwarding_host.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
@@ -21,34 +22,22 @@ namespace {
 // Passes everything on to the real host and remembers whether the display is open, so a
 // run-time error stop can close it before its line goes to the console, and no run ends
 // with a window left behind.
-class DisplayTracker final : public Host {
+class DisplayTracker final : public ForwardingHost {
  public:
-  explicit DisplayTracker(Host& host) : host_(host) {}
+  using ForwardingHost::ForwardingHost;
 
   bool DisplayOpen() const { return open_; }
 
   void OpenDisplay() override {
-    host_.OpenDisplay();
+    ForwardingHost::OpenDisplay();
     open_ = true;
   }
   void CloseDisplay() override {
     open_ = false;
-    host_.CloseDisplay();
+    ForwardingHost::CloseDisplay();
   }
-  void Present(const Frame& frame) override { host_.Present(frame); }
-  PointerState Poll() override { return host_.Poll(); }
-  void WaitForInput(int maxMs) override { host_.WaitForInput(maxMs); }
-  std::uint64_t NowMs() override { return host_.NowMs(); }
-  std::uint64_t WallClockUs() override { return host_.WallClockUs(); }
-  void SleepMs(int ms) override { host_.SleepMs(ms); }
-  void WarpPointer(int x, int y) override { host_.WarpPointer(x, y); }
-  PointerDevice Pointer() override { return host_.Pointer(); }
-  std::optional<int> QuitRequest() override { return host_.QuitRequest(); }
-  std::optional<std::string> TakeDroppedFile() override { return host_.TakeDroppedFile(); }
-  void ShowStop(const std::string& message) override { host_.ShowStop(message); }
 
  private:
-  Host& host_;
   bool open_ = false;
 };
 
@@ -79,16 +68,19 @@ class RunEnd {
 
 }  // namespace
 
+void ResetForRun() {
+  runtime::ResetHeap();
+  IOResult();  // reading the I/O result clears it: no run inherits one left pending
+  mouse_driver::ResetState();
+  MouseRegisters = MouseRegistersType{};
+  MouseState = MouseStateType{};
+}
+
 int RunProgram(Host& host, const std::filesystem::path& iconToOpen) {
   DisplayTracker display(host);
   RunEnd end(display);
   machine::Attach(display);
-  runtime::ResetHeap();
-  IOResult();  // reading the I/O result clears it: no run inherits one left pending
-  mouse_driver::ResetState();
-  // The mouse module's record and state start out zero, as at a fresh program load.
-  MouseRegisters = MouseRegistersType{};
-  MouseState = MouseStateType{};
+  ResetForRun();
   SetIconToOpen(iconToOpen);
   try {
     // Saves cut short by a crash in an earlier run leave hidden files behind; the start folder

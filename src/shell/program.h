@@ -10,3 +10,8 @@
 // number after a run-time error stop, or the host's code when it was asked to stop. An icon
 // to open ("Open with") is loaded at the first "ON" when the file list would offer it.
 int RunProgram(Host& host, const std::filesystem::path& iconToOpen = {});
+
+// What every run starts from, as at a fresh program load: an empty heap, no I/O result left
+// pending, the pointer driver reset and the mouse module's record and state zero. RunProgram
+// calls it once the machine is attached; so does whatever runs part of the program on its own.
+void ResetForRun();

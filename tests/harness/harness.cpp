@@ -43,10 +43,7 @@ struct Attachment {
 
 std::optional<int> RunOnMachine(HeadlessHost& host, const std::function<void()>& fn) {
   Attachment attachment(host);
-  runtime::ResetHeap();
-  mouse_driver::ResetState();
-  MouseRegisters = MouseRegistersType{};
-  MouseState = MouseStateType{};
+  ResetForRun();
   std::optional<int> code;
   try {
     // Setting up takes no virtual time, so a script's first step meets fn itself.

@@ -25,6 +25,7 @@
 
 #include <png.h>
 
+#include "hosts/common/forwarding_host.h"
 #include "hosts/common/frame_paint.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/temp_folder.h"
@@ -350,28 +351,18 @@ PointerState PointerOf(Button button, int x, int y) {
 }
 
 // Remembers the host clock's first reading: the one the program seeds its stars from.
-class ClockWatch final : public Host {
+class ClockWatch final : public ForwardingHost {
  public:
-  explicit ClockWatch(HeadlessHost& host) : host_(host) {}
+  using ForwardingHost::ForwardingHost;
   std::optional<std::uint64_t> first;
 
-  void OpenDisplay() override { host_.OpenDisplay(); }
-  void CloseDisplay() override { host_.CloseDisplay(); }
-  void Present(const Frame& frame) override { host_.Present(frame); }
-  PointerState Poll() override { return host_.Poll(); }
-  void WaitForInput(int maxMs) override { host_.WaitForInput(maxMs); }
   std::uint64_t NowMs() override {
-    const std::uint64_t now = host_.NowMs();
+    const std::uint64_t now = ForwardingHost::NowMs();
     if (!first) first = now;
     return now;
   }
-  void SleepMs(int ms) override { host_.SleepMs(ms); }
-  void WarpPointer(int x, int y) override { host_.WarpPointer(x, y); }
-  PointerDevice Pointer() override { return host_.Pointer(); }
-  std::optional<int> QuitRequest() override { return host_.QuitRequest(); }
-
- private:
-  HeadlessHost& host_;
+  // The browser host has no date of its own: it takes its clock, which is a reading too.
+  std::uint64_t WallClockUs() override { return NowMs() * 1000; }
 };
 
 // Longer than any stage takes: the image-block writer, the slowest, needs about 9 s.
