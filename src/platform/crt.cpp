@@ -5,4 +5,6 @@
 
 bool CheckBreak = true;
 
-void Delay(int ms) { machine::Sleep(ms); }
+void Delay(int ms) {
+  machine::Sleep(ms);
+}

@@ -10,7 +10,8 @@
 void DrawBannerGlyph(std::int16_t x, std::int16_t y, std::uint8_t glyph, std::uint8_t colour,
                      std::uint8_t style);
 
-// The font's numbering: 0 blank, 1..26 A..Z, 27..36 0..9, then 37..50 for . , ! ? - : ' / ( ) & + " *
+// The font's numbering: 0 blank, 1..26 A..Z, 27..36 0..9, then 37..50 for . , ! ? - : ' / ( ) & + "
+// *
 constexpr std::uint8_t BannerGlyphFor(char c) {
   constexpr char punctuation[] = ".,!?-:'/()&+\"*";
   if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(1 + (c - 'A'));

@@ -18,8 +18,7 @@ bool Number(std::string_view digits, std::size_t longest) {
 
 }  // namespace
 
-std::string TempFileName(std::string_view targetName, long pid, unsigned serial,
-                         unsigned attempt) {
+std::string TempFileName(std::string_view targetName, long pid, unsigned serial, unsigned attempt) {
   // Appended piece by piece: g++ 12 warns wrongly (-Wrestrict) on "." + a string.
   std::string name(1, '.');
   name.append(targetName.substr(0, LongestTarget));
