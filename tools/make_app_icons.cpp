@@ -108,7 +108,7 @@ bool WritePng(const Square& square, const fs::path& path) {
   const std::vector<bool> ground = Ground(square);
   std::vector<std::uint8_t> rgba;
   for (std::size_t i = 0; i < square.colours.size(); ++i) {
-    const auto& entry = ScreenColourTable[square.colours[i] & 15];
+    const auto& entry = BitmapPalette[square.colours[i] & 15];
     const std::uint8_t alpha = ground[i] ? 0 : 255;
     rgba.insert(rgba.end(), {entry.red, entry.green, entry.blue, alpha});
   }

@@ -57,7 +57,7 @@ std::vector<std::uint8_t> IconBytes(const Picture& picture) {
   Put32(out, 16);
   Put32(out, 0);
   // The program's 16 screen colours in their order, so every viewer shows what it shows.
-  for (const auto& colour : ScreenColourTable) {
+  for (const auto& colour : BitmapPalette) {
     out.push_back(colour.blue);
     out.push_back(colour.green);
     out.push_back(colour.red);

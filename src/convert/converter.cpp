@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool EndsInIco(const std::string& dosName) {
+// A DOS name of an icon: a base and ".ICO", in capitals as the view gives them.
+bool IsIconDosName(const std::string& dosName) {
   return dosName.size() > 4 && dosName.compare(dosName.size() - 4, 4, ".ICO") == 0;
 }
 
@@ -138,7 +139,7 @@ PlannedIcon NamePlanner::Plan(std::string input) {
   const std::string& dosName = listed->dosName;  // as the program lists it: MYFAVO~1.ICO
   // The outputs of an icon are named after its DOS name, an alias of a long name among others.
   const bool alias = dosName != Capitals(fileName);
-  if (EndsInIco(dosName)) {
+  if (IsIconDosName(dosName)) {
     planned.baseName = dosName.substr(0, dosName.size() - 4);
     planned.alias = alias;
   } else if (const auto kind = SavedPictureKind(fileName)) {

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool EndsInIco(std::string_view name) {
+// A host name ending in .ico in any case, as a folder given on the command line is searched.
+bool EndsInIcoAnyCase(std::string_view name) {
   if (name.size() < 4) return false;
   const std::string_view tail = name.substr(name.size() - 4);
   return std::equal(tail.begin(), tail.end(), ".ico", [](char a, char b) {
@@ -72,7 +73,7 @@ void AddFolder(const std::string& folder, bool recursive, IconInputs& inputs) {
       if (recursive && !hidden) folders.push_back(Joined(folder, name));
       continue;
     }
-    if (!EndsInIco(name)) continue;
+    if (!EndsInIcoAnyCase(name)) continue;
     // A link to a folder is passed over as a folder is, and never entered: links could lead
     // in circles.
     struct stat target {};

@@ -53,9 +53,10 @@ constexpr std::array<ColourEntry, 16> ColourTable{{
 
 }  // namespace bitmap_header_detail
 
-// The screen's 16 colours as files outside the program see them; icons made for it and colour
-// matching use the same table.
-inline constexpr const auto& ScreenColourTable = bitmap_header_detail::ColourTable;
+// The palette every saved bitmap carries: the 16 default colours, as files outside the program
+// see them, whatever the palette registers held. Icons made for the program and colour matching
+// use the same table.
+inline constexpr const auto& BitmapPalette = bitmap_header_detail::ColourTable;
 
 // The fixed 118 bytes written before the pixels: file header, info header, colour table.
 inline constexpr std::array<std::uint8_t, BitmapHeaderSize> BitmapHeader = [] {

@@ -29,7 +29,7 @@ constexpr std::array<Known, 23> KnownColours = [] {
   std::size_t at = 0;
   std::size_t other = 0;
   for (std::uint8_t n = 0; n < 16; ++n) {
-    const auto& c = ScreenColourTable[n];
+    const auto& c = BitmapPalette[n];
     known[at++] = {n, c.red, c.green, c.blue};
     while (other < Others.size() && Others[other].number == n) known[at++] = Others[other++];
   }

@@ -42,7 +42,8 @@ static_assert(ChooserRows[17].y1 == 370 && ChooserRows[17].y2 == 383);
 constexpr std::string_view ExitLabel = "NAAR HOOFDMENU";
 static_assert(ExitLabel.size() == 14);
 
-bool EndsInIco(const std::string& name) {
+// A DOS name, in capitals, that ends in ".ICO" (the icons show in their own colour).
+bool DosNameEndsInIco(const std::string& name) {
   return name.size() >= 4 && name.compare(name.size() - 4, 4, ".ICO") == 0;
 }
 
@@ -58,7 +59,7 @@ void DrawWindow() {
     const std::string name = SlotName(ListTop + r);
     const int y = 153 + 13 * (r - 1);
     FillBox(160, y, 260, y + 7, 0);
-    SetColor(EndsInIco(name) ? 13 : 3);
+    SetColor(DosNameEndsInIco(name) ? 13 : 3);
     OutTextXY(160, y, name);
   }
 }

@@ -31,7 +31,8 @@ void CheckStop();
 // Pacing: drawing on the real machine took time. Primitives charge what they cost, in
 // microseconds; the debt is slept off through the host while the refresh is on.
 void Charge(std::uint64_t micros);
-// Pacing and delays can be switched off for batch work (the converter).
+// Pacing and delays can be switched off where drawing must take no time: setting up a test or
+// a script step, and the fuzz targets.
 void SetPacing(bool on);
 bool PacingOn();
 

@@ -74,7 +74,7 @@ std::optional<SourceImage> DecodeBitmap(std::span<const std::uint8_t> image, con
       SourcePixel pixel;
       if (e.bits == 4) {
         const std::uint8_t n = column % 2 == 0 ? row[u / 2] >> 4 : row[u / 2] & 15;
-        const auto& c = ScreenColourTable[n];
+        const auto& c = BitmapPalette[n];
         pixel = {c.red, c.green, c.blue, true, static_cast<std::int8_t>(n)};
       } else if (e.bits <= 8) {
         const int perByte = 8 / e.bits;

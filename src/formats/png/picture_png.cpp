@@ -21,9 +21,9 @@ struct PngImage {
 constexpr std::array<std::uint8_t, 16 * 3> PngPalette = [] {
   std::array<std::uint8_t, 16 * 3> rgb{};
   for (std::size_t i = 0; i < 16; ++i) {
-    rgb[3 * i] = ScreenColourTable[i].red;
-    rgb[3 * i + 1] = ScreenColourTable[i].green;
-    rgb[3 * i + 2] = ScreenColourTable[i].blue;
+    rgb[3 * i] = BitmapPalette[i].red;
+    rgb[3 * i + 1] = BitmapPalette[i].green;
+    rgb[3 * i + 2] = BitmapPalette[i].blue;
   }
   return rgb;
 }();

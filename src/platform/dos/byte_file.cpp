@@ -20,8 +20,6 @@ namespace {
 
 using dos::detail::IoPending;
 
-bool durableWrites = true;
-
 // Creating a file whose folder is missing is "path not found", as DOS has it.
 int CreateError(int err) {
   return err == ENOENT ? PathNotFound : dos::IoErrorFromErrno(err, true);
@@ -44,10 +42,6 @@ void SyncDirectoryOf(const std::filesystem::path& target) {
 }
 
 }  // namespace
-
-void dos::SetDurableWrites(bool on) {
-  durableWrites = on;
-}
 
 ByteFile::~ByteFile() {
   Discard();
@@ -198,8 +192,7 @@ void ByteFile::Close() {
   // A write that failed earlier never replaces the old file, even when its result was read.
   Flush();
   int code = writeError_;
-  if (code == 0 && durableWrites && fsync(fd_) != 0 && errno != EINVAL)
-    code = dos::IoErrorFromErrno(errno, true);
+  if (code == 0 && fsync(fd_) != 0 && errno != EINVAL) code = dos::IoErrorFromErrno(errno, true);
   int rc = close(fd_);
   fd_ = -1;
   if (code == 0 && rc != 0) code = dos::IoErrorFromErrno(errno, true);
@@ -213,5 +206,5 @@ void ByteFile::Close() {
   }
   temp_.clear();
   writing_ = false;
-  if (durableWrites) SyncDirectoryOf(target_);
+  SyncDirectoryOf(target_);
 }

@@ -67,11 +67,6 @@ std::filesystem::path HostPath(std::string_view name);
 // The DOS view of a directory (see dosview/dos_view.h); a stop request ends a long scan.
 std::vector<DosEntry> ListDosView(const std::filesystem::path& directory);
 
-// Whether each finished write is flushed to the disk before it replaces its target (the
-// default). Batch work turns it off and syncs once at the end; the replacement itself stays
-// all-or-nothing either way.
-void SetDurableWrites(bool on);
-
 // Removes what writes of this program left in directory when their run ended before they did
 // (a crash, SIGKILL): hidden temporary files of x_NAME.bmp and x_NAME.64P, regular files of
 // this user, whose writing process is gone and which have not changed for ten minutes, so no
