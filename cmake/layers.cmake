@@ -14,7 +14,7 @@ set(KORVANTIS_LAYERS
   "platform     | src/platform src/platform/graph src/platform/dos | formats dosview | all"
   "hosts_common | src/hosts/common                           | platform | all"
   "sdl          | src/hosts/sdl                              | hosts_common @sdl @x11 | desktop"
-  "web          | src/platform/web                           | hosts_common | web"
+  "web          | src/hosts/web                              | hosts_common | web"
   "headless     | src/hosts/headless                         | hosts_common @png | desktop"
   "toolkit      | src/toolkit                                | platform | all"
   "icons        | src/icons                                  | toolkit formats_png | all"

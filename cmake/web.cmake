@@ -37,7 +37,7 @@ target_link_libraries(korvantis PRIVATE korvantis_shell korvantis_web)
 # Every sleep and wait unwinds to the browser and back (Asyncify); the wait for the pointer is
 # one of ours. The samples go in as /samples, which the page copies into the start folder. The
 # pointer's gestures go in ahead of the program, for the browser host's listener.
-set(pointer_gestures ${PROJECT_SOURCE_DIR}/src/platform/web/pointer_gestures.js)
+set(pointer_gestures ${PROJECT_SOURCE_DIR}/src/hosts/web/pointer_gestures.js)
 target_link_options(korvantis PRIVATE
   "SHELL:--pre-js ${pointer_gestures}"
   -sASYNCIFY -sASYNCIFY_IMPORTS=[korvantis_wait_for_pointer] -sASYNCIFY_STACK_SIZE=65536

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program in a web page: the machine on the page's canvas, running the program once in the
 // folder the page prepared.
-#include "platform/web/web_host.h"
+#include "hosts/web/web_host.h"
 #include "shell/program.h"
 
 int main() {

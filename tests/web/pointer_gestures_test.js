@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The browser host's pointer gestures (src/platform/web/pointer_gestures.js) on a clock of the
+// The browser host's pointer gestures (src/hosts/web/pointer_gestures.js) on a clock of the
 // test's own: each case is a run of pointer events and the buttons expected at given times.
 // Buttons: 1 left, 2 right, 4 middle, as the program reads them.
 'use strict';
 
 const path = require('path');
-const Gestures = require(path.join(__dirname, '../../src/platform/web/pointer_gestures.js'));
+const Gestures = require(path.join(__dirname, '../../src/hosts/web/pointer_gestures.js'));
 
 // Steps: [ms, kind, type, id, buttons, x, y] feeds an event; [ms, 'expect', buttons] looks.
 const Cases = [

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/web/browser.h"
+#include "hosts/web/browser.h"
 
 #include <emscripten.h>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The browser host on a page of our own: the pointer, the clock and the waits given to the
 // browser are the test's, so its pacing can be watched without a browser.
-#include "platform/web/web_host.h"
+#include "hosts/web/web_host.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/web/browser.h"
+#include "hosts/web/browser.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "platform/web/web_host.h"
+#include "hosts/web/web_host.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "hosts/common/frame_paint.h"
-#include "platform/web/browser.h"
+#include "hosts/web/browser.h"
 
 namespace {
 
