@@ -257,10 +257,3 @@ std::vector<std::string> OutputNames(const std::string& baseName, const ConvertO
   if (options.writePng) names.push_back("x_" + baseName + ".png");
   return names;
 }
-
-Converter::Converter(ConvertOptions options)
-    : options_(std::move(options)), out_(options_.outDir) {}
-
-ConvertResult Converter::Convert(const fs::path& icon) {
-  return ConvertPlannedIcon(planner_.Plan(icon.string()), options_, out_);
-}

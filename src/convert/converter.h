@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,15 +62,3 @@ std::vector<std::string> OutputNames(const std::string& baseName, const ConvertO
 
 ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& options,
                                  const OutputFolder& out);
-
-// Plans and converts inputs one at a time on the calling thread, into options.outDir.
-class Converter {
- public:
-  explicit Converter(ConvertOptions options);
-  ConvertResult Convert(const std::filesystem::path& icon);
-
- private:
-  ConvertOptions options_;
-  OutputFolder out_;
-  NamePlanner planner_;
-};

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "convert/command.h"
-#include "convert/converter.h"
+#include "convert/one_at_a_time.h"
 #include "convert/palette_remap.h"
 #include "export/save_dialog.h"
 #include "harness/harness.h"

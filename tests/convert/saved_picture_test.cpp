@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "convert/command.h"
-#include "convert/converter.h"
+#include "convert/one_at_a_time.h"
 #include "formats/bitmap_reader.h"
 #include "formats/byte_source.h"
 #include "formats/image_block_reader.h"
