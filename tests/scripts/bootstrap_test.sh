@@ -3,13 +3,8 @@
 # scripts/bootstrap installs only what is missing from the tiers asked for, nothing at all when
 # every package is there or when there is no apt-get, and then says what the build needs.
 # apt-get, dpkg-query and sudo are stand-ins here that write down how they were called.
-set -euo pipefail
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 bootstrap="$KORVANTIS_SOURCE_DIR/scripts/bootstrap"
 packages() { grep -v -E '^\s*(#|$)' "$KORVANTIS_SOURCE_DIR/scripts/packages/$1.txt"; }
 
@@ -71,4 +66,4 @@ echo "no apt-get: nothing installed, every package named"
 
 if run "$tools" nonsense; then fail "an unknown tier was accepted"; fi
 grep -qF "no package list 'nonsense'" "$scratch/out" || fail "unknown tier: $(cat "$scratch/out")"
-echo "bootstrap_test: ok"
+echo "$test_name: ok"

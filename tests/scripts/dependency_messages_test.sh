@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # When CMake cannot find a dependency, its message names the Debian package to install.
-set -euo pipefail
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
 # Configures a fresh tree with one dependency hidden; it must stop and name PACKAGE.
 expect_package() {
@@ -30,4 +25,4 @@ configure() { echo cmake -S "$KORVANTIS_SOURCE_DIR" -B "$scratch/$1"; }
   expect_package libcli11-dev $(configure d) -DCMAKE_DISABLE_FIND_PACKAGE_CLI11=ON
   expect_package "libgtest-dev libgmock-dev" $(configure e) -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
 }
-echo "dependency_messages_test: ok"
+echo "$test_name: ok"

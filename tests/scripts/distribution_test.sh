@@ -4,15 +4,8 @@
 # top entry the project's version, its copyright holds LICENSE's holder and text. The addresses
 # of packaging/distribution.conf reach the AppStream metadata when set and are left out, with
 # no placeholder, when not.
-set -euo pipefail
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-source_dir=$KORVANTIS_SOURCE_DIR
-build=$KORVANTIS_BUILD_DIR
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 cmake -DOUT="$scratch/changelog" -P "$source_dir/cmake/debian_changelog.cmake"
@@ -46,4 +39,4 @@ while read -r picture; do
 done < <(grep -o 'docs/[a-z_]*\.png</image>' "$scratch/set/$metainfo" | sed 's|</image>||')
 appstreamcli validate --no-net --pedantic "$scratch/set/$metainfo" >"$scratch/appstream.log" 2>&1 ||
   fail "appstreamcli: $(cat "$scratch/appstream.log")"
-echo "distribution_test: ok"
+echo "$test_name: ok"

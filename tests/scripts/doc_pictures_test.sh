@@ -3,13 +3,9 @@
 # The screenshot tool makes every picture the README and the AppStream metadata show, from
 # headless runs on the samples: the screens, the before/after picture and the animated road,
 # which stays under 1 MB and plays the whole road.
-set -euo pipefail
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
+out=$scratch
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 "$KORVANTIS_BUILD_DIR/screenshots" "$out" "$KORVANTIS_SOURCE_DIR/samples" >"$out/log" 2>&1 ||
   fail "screenshots: $(cat "$out/log")"
@@ -30,4 +26,4 @@ frames=$(identify "$gif" | wc -l)
 seconds=$(identify -format '%T\n' "$gif" | awk '{ s += $1 } END { print int(s / 100) }')
 [ "$frames" -ge 100 ] || fail "the_road.gif has only $frames frames"
 if [ "$seconds" -lt 30 ] || [ "$seconds" -gt 90 ]; then fail "the_road.gif plays $seconds s"; fi
-echo "doc_pictures_test: ok (the_road.gif: $bytes bytes, $frames frames, $seconds s)"
+echo "$test_name: ok (the_road.gif: $bytes bytes, $frames frames, $seconds s)"

@@ -2,13 +2,12 @@
 # SPDX-License-Identifier: MIT
 # The include check passes on the tree as it is, and fails, naming the file and both layers, on
 # a copy with an include planted up a layer or from one host into another.
-set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 check="$KORVANTIS_SOURCE_DIR/cmake/check_includes.cmake"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$scratch
 
-cmake -DSOURCE_DIR="$KORVANTIS_SOURCE_DIR" -P "$check" >/dev/null ||
-  { echo "FAIL: the check fails on the tree itself" >&2; exit 1; }
+cmake -DSOURCE_DIR="$KORVANTIS_SOURCE_DIR" -P "$check" >/dev/null || fail "the check fails on the tree itself"
 
 # Each case: the file that gets the include, the include, and what the message must name.
 cases=(
@@ -25,11 +24,10 @@ for entry in "${cases[@]}"; do
   mkdir -p "$work/tree"
   cp -r "$KORVANTIS_SOURCE_DIR/src" "$work/tree/src"
   sed -i "0,/^#include \"/s||#include \"$include\"\n&|" "$work/tree/$file"
-  grep -q "#include \"$include\"" "$work/tree/$file" || { echo "FAIL: no include planted in $file" >&2; exit 1; }
+  grep -q "#include \"$include\"" "$work/tree/$file" || fail "no include planted in $file"
   if out=$(cmake -DSOURCE_DIR="$work/tree" -P "$check" 2>&1); then
-    echo "FAIL: $include in $file passed the check" >&2
-    exit 1
+    fail "$include in $file passed the check"
   fi
-  grep -qF "$expected" <<<"$out" || { echo "FAIL: for $include in $file the check said: $out" >&2; exit 1; }
+  grep -qF "$expected" <<<"$out" || fail "for $include in $file the check said: $out"
 done
-echo "include_check_test: ok (${#cases[@]} planted includes caught)"
+echo "$test_name: ok (${#cases[@]} planted includes caught)"

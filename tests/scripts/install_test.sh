@@ -4,14 +4,10 @@
 # the man pages, the samples and the documents where a desktop and a distribution look for
 # them; the icons are the art scaled by whole factors, never smoothed, on a transparent ground;
 # the README's pictures lie beside it.
-set -euo pipefail
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
+prefix=$scratch
 cmake --install "$KORVANTIS_BUILD_DIR" --prefix "$prefix" >/dev/null
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 for file in bin/korvantis bin/korvantis-convert share/applications/korvantis.desktop \
   share/metainfo/org.korvantis.korvantis.metainfo.xml share/man/man1/korvantis.1.gz \
@@ -68,4 +64,4 @@ for size in 32 64 128 256; do
 done
 colours=$(convert "$(icon 16)" "$(icon 32)" -append -unique-colors txt:- | grep -c '^[0-9]')
 [ "$colours" -le 16 ] || fail "the icons hold $colours colours, more than the screen's 16"
-echo "install_test: ok"
+echo "$test_name: ok"

@@ -2,11 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Both man pages as the build makes them: no warning from mandoc's checker (a date it cannot
 # parse is one), dated by the version's release, and naming every option the help gives.
-set -euo pipefail
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 command -v mandoc >/dev/null || fail "mandoc is missing (scripts/bootstrap test installs it)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 pages=$KORVANTIS_BUILD_DIR/packaging
@@ -23,4 +20,4 @@ for page in korvantis korvantis-convert; do
     grep -qE -- "(^|[^-a-z])$option([^-a-z]|$)" <<<"$text" || fail "$page.1 says nothing of $option"
   done
 done
-echo "man_pages_test: ok"
+echo "$test_name: ok"

@@ -7,21 +7,14 @@
 # Debian documents in place of the upstream ones, no build folder named in any file, both
 # programs run from an unpacked root, the converter's bytes the same as the build tree's, and
 # the texts naming the right version and the folder the samples really are in.
-set -euo pipefail
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 for tool in dpkg-buildpackage dpkg-deb lintian readelf desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/bootstrap package test installs it)"
 done
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 # Open to others, so that the unit tests that run the converter as another user run here too.
 chmod 755 "$scratch"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-source_dir=$KORVANTIS_SOURCE_DIR
-build=$KORVANTIS_BUILD_DIR
 jobs=${KORVANTIS_PACKAGE_JOBS:-3}
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name="korvantis_${version}_$(dpkg --print-architecture).deb"
@@ -141,4 +134,4 @@ done
 tryexec=$(sed -n 's/^TryExec=//p' "$root/usr/share/thumbnailers/korvantis.thumbnailer")
 [ -x "$root$tryexec" ] || fail "the thumbnailer's $tryexec is not in the package"
 
-echo "package_test: ok ($name twice alike, $written files converted alike)"
+echo "$test_name: ok ($name twice alike, $written files converted alike)"

@@ -5,17 +5,12 @@
 # .64P files in any case and for an image block under another name, but not for the bitmap
 # beside it; the thumbnailer entry's own command makes a PNG of the asked size that is the
 # picture scaled without smoothing, and refuses what is no image block, writing nothing.
-set -euo pipefail
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "$0")/lib.sh"
 for tool in update-mime-database xdg-mime gio identify convert compare; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/bootstrap test installs it)"
 done
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 root=$scratch/root
 DESTDIR=$root cmake --install "$KORVANTIS_BUILD_DIR" >/dev/null
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$KORVANTIS_BUILD_DIR/CMakeCache.txt")
@@ -97,4 +92,4 @@ status=0
 thumbnail 0 "$files/x_FLOWER.64P" "$scratch/zero.png" 2>/dev/null || status=$?
 [ "$status" = 2 ] || fail "a size of 0 gave status $status"
 [ ! -e "$scratch/zero.png" ] || fail "a thumbnail was written for a size of 0"
-echo "thumbnailer_test: ok"
+echo "$test_name: ok"
