@@ -26,6 +26,7 @@
 
 #include "gif_file.h"
 #include "png_file.h"
+#include "road_kit.h"
 
 #include "hosts/common/forwarding_host.h"
 #include "hosts/common/frame_paint.h"
@@ -40,20 +41,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Point {
-  int x;
-  int y;
-};
-
-PointerState At(Point p) {
-  return PointerState{p.x, p.y, false, false, false};
-}
-PointerState LeftAt(Point p) {
-  return PointerState{p.x, p.y, true, false, false};
-}
-PointerState RightAt(Point p) {
-  return PointerState{p.x, p.y, false, true, false};
-}
+using road::Left;
+using road::Point;
+using road::Right;
+using road::Up;
 
 // Where the buttons are pressed: the middle of each hit area.
 constexpr Point ConsoleExit{255, 73};
@@ -62,7 +53,7 @@ constexpr Point ConsoleLoad{120, 145};
 constexpr Point ConsoleInfo{120, 197};
 constexpr Point ConsoleShow{120, 223};
 constexpr Point ConsoleSave{120, 249};
-constexpr Point ChooserFirstRow{208, 155};
+constexpr Point ChooserFirstRow{208, road::RowHitY(1)};
 constexpr Point ChooserDown{280, 374};
 constexpr Point ChooserBackToMenu{280, 267};
 constexpr Point ConsoleOff{310, 73};
@@ -98,16 +89,16 @@ Until PointerBack() {
 
 // A left click held as a hand holds it, then no button until the action has run its course.
 void Press(HeadlessHost& host, Point p) {
-  host.Hold(LeftAt(p), 150).HoldUntil(At(p), PointerBack());
+  host.Hold(Left(p), 150).HoldUntil(Up(p), PointerBack());
 }
 
 // From start-up to the switched-off console waiting for its first click: the attract prompt
 // reads the right button only every 300 ms, so it is held for two of its steps.
 void EndPrompt(HeadlessHost& host) {
   const Point middle{200, 200};
-  host.HoldUntil(At(middle), MainScreenShown)
-      .Hold(RightAt(middle), 600)
-      .HoldUntil(At(middle), [](const Frame& frame) { return frame.cursorShown; });
+  host.HoldUntil(Up(middle), MainScreenShown)
+      .Hold(Right(middle), 600)
+      .HoldUntil(Up(middle), [](const Frame& frame) { return frame.cursorShown; });
 }
 
 void SwitchOn(HeadlessHost& host) {
@@ -120,11 +111,11 @@ void SwitchOn(HeadlessHost& host) {
 void LoadShownIcon(HeadlessHost& host) {
   SwitchOn(host);
   Press(host, ConsoleLoad);
-  host.HoldUntil(LeftAt(ChooserDown), [](const Frame&) {
+  host.HoldUntil(Left(ChooserDown), [](const Frame&) {
     const bool atBottom = ListTop >= NameCount - 19;
     return NameTable[static_cast<std::size_t>(ListTop + 1)] == ShownIcon || atBottom;
   });
-  host.HoldUntil(At(ChooserDown), [](const Frame& frame) { return frame.cursorShown; });
+  host.HoldUntil(Up(ChooserDown), [](const Frame& frame) { return frame.cursorShown; });
   Press(host, ChooserFirstRow);
   Press(host, ChooserBackToMenu);
 }
@@ -143,7 +134,7 @@ Shot IfShownIconPicked(const Shot& shot) {
 
 // The pointer moved out of the way and the picture taken.
 void ShootParked(HeadlessHost& host, const Shot& shot, Point parked) {
-  host.Hold(At(parked), 100).Do([shot](const Frame& frame, std::uint64_t) { shot(frame); });
+  host.Hold(Up(parked), 100).Do([shot](const Frame& frame, std::uint64_t) { shot(frame); });
 }
 
 // The farewell's prompt is the only text in colour 7 on the switched-off screen; it is whole
@@ -167,7 +158,7 @@ const std::vector<Screen> Screens{
     // The main screen just after start-up, while the attract prompt swings its banner.
     {"main_screen",
      [](HeadlessHost& host, const Shot& shot) {
-       host.Hold(At({200, 200}), 2000).Do([shot](const Frame& frame, std::uint64_t) {
+       host.Hold(Up({200, 200}), 2000).Do([shot](const Frame& frame, std::uint64_t) {
          shot(frame);
        });
      }},
@@ -195,8 +186,8 @@ const std::vector<Screen> Screens{
      [](HeadlessHost& host, const Shot& shot) {
        LoadShownIcon(host);
        Press(host, ConsoleSave);
-       host.Hold(LeftAt(SaveBmp), 150)
-           .HoldUntil(At(SaveBmp), [](const Frame& frame) { return frame.At(262, 340) == 4; })
+       host.Hold(Left(SaveBmp), 150)
+           .HoldUntil(Up(SaveBmp), [](const Frame& frame) { return frame.At(262, 340) == 4; })
            .Do([shot = IfShownIconPicked(shot)](const Frame& frame, std::uint64_t) {
              shot(frame);
            });
@@ -225,8 +216,8 @@ const std::vector<Screen> Screens{
     {"farewell",
      [](HeadlessHost& host, const Shot& shot) {
        EndPrompt(host);
-       host.Hold(LeftAt(ConsoleExit), 150)
-           .HoldUntil(At(ConsoleExit), FarewellPromptShown)
+       host.Hold(Left(ConsoleExit), 150)
+           .HoldUntil(Up(ConsoleExit), FarewellPromptShown)
            .Do([shot](const Frame& frame, std::uint64_t) { shot(frame); });
      }},
 };
@@ -461,7 +452,7 @@ class Hand {
   explicit Hand(HeadlessHost& host) : host_(host) {}
   void MoveTo(Point p) {
     for (int step = 1; step <= 10; ++step) {
-      host_.Hold(At({at_.x + (p.x - at_.x) * step / 10, at_.y + (p.y - at_.y) * step / 10}), 30);
+      host_.Hold(Up({at_.x + (p.x - at_.x) * step / 10, at_.y + (p.y - at_.y) * step / 10}), 30);
     }
     at_ = p;
   }
@@ -469,7 +460,7 @@ class Hand {
     MoveTo(p);
     ::Press(host_, p);
   }
-  void Rest(std::uint64_t ms) { host_.Hold(At(at_), ms); }
+  void Rest(std::uint64_t ms) { host_.Hold(Up(at_), ms); }
 
  private:
   HeadlessHost& host_;
@@ -481,9 +472,9 @@ class Hand {
 // "EXIT" and the farewell's beams.
 void RoadScript(HeadlessHost& host) {
   Hand hand(host);
-  host.HoldUntil(At({200, 200}), MainScreenShown);
+  host.HoldUntil(Up({200, 200}), MainScreenShown);
   hand.Rest(2400);
-  host.Hold(RightAt({200, 200}), 600).HoldUntil(At({200, 200}), [](const Frame& frame) {
+  host.Hold(Right({200, 200}), 600).HoldUntil(Up({200, 200}), [](const Frame& frame) {
     return frame.cursorShown;
   });
   hand.Press(ConsoleOn);
@@ -491,11 +482,11 @@ void RoadScript(HeadlessHost& host) {
   hand.Press(ConsoleLoad);
   hand.Rest(700);
   hand.MoveTo(ChooserDown);
-  host.HoldUntil(LeftAt(ChooserDown), [](const Frame&) {
+  host.HoldUntil(Left(ChooserDown), [](const Frame&) {
     const bool atBottom = ListTop >= NameCount - 19;
     return NameTable[static_cast<std::size_t>(ListTop + 1)] == ShownIcon || atBottom;
   });
-  host.HoldUntil(At(ChooserDown), [](const Frame& frame) { return frame.cursorShown; });
+  host.HoldUntil(Up(ChooserDown), [](const Frame& frame) { return frame.cursorShown; });
   hand.Press(ChooserFirstRow);
   hand.Rest(500);
   hand.Press(ChooserBackToMenu);
@@ -512,9 +503,9 @@ void RoadScript(HeadlessHost& host) {
   hand.Press(GalleryExit);
   hand.Press(ConsoleOff);
   hand.MoveTo(ConsoleExit);
-  host.Hold(LeftAt(ConsoleExit), 150).HoldUntil(At(ConsoleExit), FarewellPromptShown);
+  host.Hold(Left(ConsoleExit), 150).HoldUntil(Up(ConsoleExit), FarewellPromptShown);
   hand.Rest(1500);
-  host.Hold(RightAt(ConsoleExit), 1000);
+  host.Hold(Right(ConsoleExit), 1000);
 }
 
 bool TakeRoad(const fs::path& samples, const fs::path& outDir) {

@@ -11,7 +11,6 @@
 // program is a condition on the screen, never a fixed time, so the road does not depend on
 // how long drawing takes. Exits with the program's exit code; a stage that never completes ends the
 // run with the headless host's "script ended" code, after its name was printed.
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +23,7 @@
 #include <vector>
 
 #include "hosts/headless/headless_host.h"
-#include "platform/graph/default_font.h"
+#include "road_kit.h"
 #include "shell/program.h"
 
 namespace fs = std::filesystem;
@@ -33,31 +32,17 @@ namespace {
 
 using Condition = std::function<bool(const Frame&)>;
 
-PointerState Up(int x, int y) {
-  return PointerState{x, y, false, false, false};
-}
-PointerState Left(int x, int y) {
-  return PointerState{x, y, true, false, false};
-}
-PointerState Right(int x, int y) {
-  return PointerState{x, y, false, true, false};
-}
-
-// The 8 x 8 font's rows for each character code, empty for codes without a glyph.
-const std::array<const std::array<std::string_view, 8>*, 256>& GlyphRows() {
-  static const auto table = [] {
-    std::array<const std::array<std::string_view, 8>*, 256> rows{};
-    for (const auto& art : default_font::Art) rows[art.code] = &art.rows;
-    return rows;
-  }();
-  return table;
-}
+using road::Left;
+using road::Right;
+using road::RowHitY;
+using road::RowTextY;
+using road::Up;
 
 // Whether text stands at (x, y) in the 8 x 8 font in this colour: its set pixels in the
 // colour, the rest of its cells in any other.
 bool ShowsText(const Frame& frame, int x, int y, std::string_view text, int colour) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto* rows = GlyphRows()[static_cast<unsigned char>(text[i])];
+    const auto* rows = road::Glyph(text[i]);
     if (rows == nullptr) return false;
     for (int r = 0; r < 8; ++r) {
       for (int c = 0; c < 8; ++c) {
@@ -77,15 +62,6 @@ bool AnyPixel(const Frame& frame, int x1, int y1, int x2, int y2, int colour) {
     }
   }
   return false;
-}
-
-// Window row r of the file chooser shows its name at this y.
-constexpr int ChooserRowTextY(int r) {
-  return 153 + 13 * (r - 1);
-}
-// A point strictly inside row r's hit rectangle.
-constexpr int ChooserRowHitY(int r) {
-  return 149 + 13 * (r - 1) + 6;
 }
 
 Condition PixelIs(int x, int y, int colour) {
@@ -187,25 +163,24 @@ std::vector<Stage> Road() {
       // The chooser lists the start directory: ".", "..", the folder and the logo.
       {"load", Left(120, 145), Sunken(LoadButton),
        [](const Frame& f) {
-         return ShowsText(f, 160, ChooserRowTextY(1), ".", 3) &&
-                ShowsText(f, 160, ChooserRowTextY(3), "ICONS", 3) &&
-                ShowsText(f, 160, ChooserRowTextY(4), "KORVANTI.99P", 3) &&
-                ShowsText(f, 255, 128, "4", 1);
+         return ShowsText(f, 160, RowTextY(1), ".", 3) &&
+                ShowsText(f, 160, RowTextY(3), "ICONS", 3) &&
+                ShowsText(f, 160, RowTextY(4), "KORVANTI.99P", 3) && ShowsText(f, 255, 128, "4", 1);
        }},
-      {"icons", Left(200, ChooserRowHitY(3)),
+      {"icons", Left(200, RowHitY(3)),
        [](const Frame& f) {
          return ShowsText(f, 255, 128, "43", 1) &&
-                ShowsText(f, 160, ChooserRowTextY(3), "ARROWRT.ICO", 13);
+                ShowsText(f, 160, RowTextY(3), "ARROWRT.ICO", 13);
        },
        always},
       // Held, the down arrow scrolls a row per pass until the last name reaches the bottom row.
       {"scroll", Left(280, 374),
        [](const Frame& f) {
-         return ShowsText(f, 160, ChooserRowTextY(KatRow), "KAT.ICO", 13) &&
-                ShowsText(f, 160, ChooserRowTextY(18), "TREEN.ICO", 13);
+         return ShowsText(f, 160, RowTextY(KatRow), "KAT.ICO", 13) &&
+                ShowsText(f, 160, RowTextY(18), "TREEN.ICO", 13);
        },
        always},
-      {"kat", Left(200, ChooserRowHitY(KatRow)),
+      {"kat", Left(200, RowHitY(KatRow)),
        [](const Frame& f) { return ShowsText(f, 160, 128, "KAT.ICO", 7); }, always},
       // The chooser closes, the panel loads the icon and raises "LOAD" again.
       {"menu", Left(280, 267), MenuButtonSunken, Raised(LoadButton)},

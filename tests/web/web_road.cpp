@@ -9,7 +9,6 @@
 // into OUT_DIR what the browser run must match: road.json (the stages, the colours' RGB, the
 // clock the run started from), console_on.png (the frame at the road's snapshot), the icon the
 // page adds (AAWEB.ICO), and x_FLOWER.bmp and x_FLOWER.64P as the program saved them.
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,24 +28,23 @@
 #include "hosts/common/frame_paint.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/temp_folder.h"
-#include "platform/graph/default_font.h"
+#include "road_kit.h"
 #include "shell/program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::array<std::string_view, 8>* GlyphOf(char c) {
-  for (const auto& art : default_font::Art)
-    if (art.code == static_cast<unsigned char>(c)) return &art.rows;
-  return nullptr;
-}
+using road::RowHitY;
+using road::Rows;
+using road::RowStep;
+using road::RowTextY;
 
 // The text's 8 rows of '#' and '.', 8 columns a character.
 std::vector<std::string> Mask(const std::string& text) {
   std::vector<std::string> rows(8);
   for (char c : text) {
-    const auto* glyph = GlyphOf(c);
+    const auto* glyph = road::Glyph(c);
     for (std::size_t r = 0; r < 8; ++r) rows[r] += glyph ? std::string((*glyph)[r]) : "........";
   }
   return rows;
@@ -109,15 +107,6 @@ Probe Bevel(int x1, int y1, int x2, int face, bool sunken) {
   return Box(x1 + 6, y1 + 5, x2 - 5, y1 + 5, sunken ? 0 : (face + 8) & 15);
 }
 
-// The chooser's row r (1..18) shows its name at this y; a press at RowHitY lies inside it.
-constexpr int RowTextY(int r) {
-  return 153 + 13 * (r - 1);
-}
-constexpr int RowHitY(int r) {
-  return 149 + 13 * (r - 1) + 6;
-}
-constexpr int Rows = 18;
-
 // The arrow the hosts draw over the frame, its tip at (x, y).
 std::vector<Probe> CursorAt(int x, int y) {
   Probe arrow = Pixel(x, y, 0);
@@ -154,7 +143,7 @@ std::vector<Stage> Road() {
                   Button::Left,
                   280,
                   374,
-                  {Text(160, RowTextY(1), "FLOWER.ICO", 13, Rows, 13)},
+                  {Text(160, RowTextY(1), "FLOWER.ICO", 13, Rows, RowStep)},
                   {Box(272, 359, 289, 359, 12)}});
   Stage pick{"flower", Button::Left, 200, 0, {Text(160, 128, "FLOWER.ICO", 7)}, {}};
   pick.pressRowOf = "FLOWER.ICO";
@@ -248,12 +237,12 @@ std::vector<Stage> Road() {
        120,
        145,
        {Bevel(90, 130, 150, 1, true)},
-       {Box(272, 181, 289, 181, 12), Text(160, RowTextY(1), "CLOCK.ICO", 13, Rows, 13)}});
+       {Box(272, 181, 289, 181, 12), Text(160, RowTextY(1), "CLOCK.ICO", 13, Rows, RowStep)}});
   road.push_back({"scroll_back",
                   Button::Left,
                   280,
                   160,
-                  {Text(160, RowTextY(1), "AAWEB.ICO", 13, Rows, 13)},
+                  {Text(160, RowTextY(1), "AAWEB.ICO", 13, Rows, RowStep)},
                   {Box(272, 181, 289, 181, 12)}});
   Stage pickPng{"png_icon", Button::Left, 200, 0, {Text(160, 128, "AAWEB.ICO", 7)}, {}};
   pickPng.pressRowOf = "AAWEB.ICO";
@@ -347,7 +336,9 @@ bool Shows(const Frame& frame, const std::vector<Probe>& probes) {
 // ---- the headless run ----
 
 PointerState PointerOf(Button button, int x, int y) {
-  return PointerState{x, y, button == Button::Left, button == Button::Right, false};
+  if (button == Button::Left) return road::Left(x, y);
+  if (button == Button::Right) return road::Right(x, y);
+  return road::Up(x, y);
 }
 
 // Remembers the host clock's first reading: the one the program seeds its stars from.
@@ -428,7 +419,8 @@ void Walk(Walker& walker, std::size_t index) {
       std::ofstream(runDir / stage.addIcon, std::ios::binary) << PngIcon();
     int x = stage.x, y = stage.y;
     if (!stage.pressRowOf.empty()) {
-      const auto row = RowShowing(frame, Text(160, RowTextY(1), stage.pressRowOf, 13, Rows, 13));
+      const auto row =
+          RowShowing(frame, Text(160, RowTextY(1), stage.pressRowOf, 13, Rows, RowStep));
       if (row) y = RowHitY(*row + 1);
     }
     const PointerState up = PointerOf(Button::None, x, y);
@@ -499,8 +491,9 @@ std::string RoadJson(const std::vector<Stage>& road, std::uint64_t clock, const 
         << "\",\"x\":" << s.x << ",\"y\":" << s.y << ",\"pressed\":" << ProbesJson(s.pressed)
         << ",\"done\":" << ProbesJson(s.done) << ",\"ends\":" << (s.ends ? "true" : "false");
     if (!s.pressRowOf.empty()) {
-      out << ",\"pressRowOf\":" << ProbeJson(Text(160, RowTextY(1), s.pressRowOf, 13, Rows, 13))
-          << ",\"rowHitY1\":" << RowHitY(1) << ",\"rowHitStep\":13";
+      out << ",\"pressRowOf\":"
+          << ProbeJson(Text(160, RowTextY(1), s.pressRowOf, 13, Rows, RowStep))
+          << ",\"rowHitY1\":" << RowHitY(1) << ",\"rowHitStep\":" << RowStep;
     }
     if (!s.addIcon.empty()) out << ",\"addIcon\":" << Quoted(s.addIcon);
     if (!s.snapshot.empty()) out << ",\"snapshot\":" << Quoted(s.snapshot);
