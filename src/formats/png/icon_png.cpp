@@ -5,18 +5,7 @@
 
 #include <string>
 
-namespace {
-
-// Frees libpng's state however the decoding ends.
-struct PngImage {
-  png_image image{};
-  PngImage() { image.version = PNG_IMAGE_VERSION; }
-  ~PngImage() { png_image_free(&image); }
-  PngImage(const PngImage&) = delete;
-  PngImage& operator=(const PngImage&) = delete;
-};
-
-}  // namespace
+#include "formats/png/png_image.h"
 
 bool DecodePng(std::span<const std::uint8_t> png, int side, std::span<std::uint8_t> rgba,
                std::string& why) {

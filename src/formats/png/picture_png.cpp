@@ -6,17 +6,9 @@
 #include <array>
 
 #include "formats/bitmap_file.h"
+#include "formats/png/png_image.h"
 
 namespace {
-
-// Frees libpng's state however the encoding ends.
-struct PngImage {
-  png_image image{};
-  PngImage() { image.version = PNG_IMAGE_VERSION; }
-  ~PngImage() { png_image_free(&image); }
-  PngImage(const PngImage&) = delete;
-  PngImage& operator=(const PngImage&) = delete;
-};
 
 constexpr std::array<std::uint8_t, 16 * 3> PngPalette = [] {
   std::array<std::uint8_t, 16 * 3> rgb{};
