@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "convert/command.h"
+#include "convert/icon_fixtures.h"
 #include "convert/one_at_a_time.h"
 #include "formats/bitmap_reader.h"
 #include "formats/byte_source.h"
@@ -102,26 +103,6 @@ INSTANTIATE_TEST_SUITE_P(Turns, SavedPictureRoundTrip,
                                            Turns{3, true}),
                          [](const auto& info) { return TurnsName(info.param); });
 
-// The screen's 16 colours as the bitmap's colour table gives them: red, green, blue.
-constexpr std::array<std::array<std::uint8_t, 3>, 16> BitmapColours{{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x00, 0x00, 0xFF},
-    {0x00, 0xFF, 0x00},
-    {0x00, 0xFF, 0xFF},
-    {0xFF, 0x00, 0x00},
-    {0xFF, 0x00, 0xFF},
-    {0xFF, 0xFF, 0x00},
-    {0xFF, 0xFF, 0xFF},
-}};
-
 // Every icon pixel a different mix of its two coordinates, so any slip of a turn shows.
 int IconColour(int u, int v) {
   return (u + 3 * v + u / 4) % 16;
@@ -193,7 +174,7 @@ TEST_P(PngPicture, HoldsTheDoubledIconTurnedInTheBitmapsColours) {
   int wrong = 0;
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
-      const auto& colour = BitmapColours[static_cast<std::size_t>(c.expected(x, y))];
+      const auto& colour = fixtures::BitmapColours[static_cast<std::size_t>(c.expected(x, y))];
       const std::size_t at = static_cast<std::size_t>(3 * (64 * y + x));
       if (png.rgb[at] != colour[0] || png.rgb[at + 1] != colour[1] || png.rgb[at + 2] != colour[2])
         ++wrong;
