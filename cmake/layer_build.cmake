@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# One library per layer of cmake/layers.cmake, for the desktop or the web build. Each layer
+# One library per layer of cmake/layers.cmake, for the desktop, web or Windows build. Each layer
 # compiles against an include folder of its own, which holds its own headers and those of the
 # layers below it and nothing else, so an include that points up or sideways is not found.
 # KORVANTIS_LIBRARY_<name> says what an outside library @name is in this build (empty: none);
@@ -39,6 +39,13 @@ function(korvantis_build_layers build)
         list(APPEND sources ${found})
       endforeach()
       list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+      # The host calls of one system: NAME_windows.cpp in the Windows build only, NAME_posix.cpp
+      # in every other.
+      if(build STREQUAL "windows")
+        list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+      else()
+        list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
+      endif()
     endif()
     set(deps "")
     foreach(use IN LISTS KORVANTIS_LAYER_${layer}_USES)
