@@ -183,12 +183,16 @@ async function fullStore(base, origin, work) {
                             Number((text.match(/and (\d+) more/) || [0, 0])[1]);
     check(named(message) === added.length - fitted.length,
           `the message counts every icon not kept (${named(message)})`);
-    // Larger than an icon the store refused, so it cannot fit in whatever room that left.
-    await save(page, 'x_WHILEFULL.bmp', new Array(64 * 1024).fill(9));
+    // Larger than the whole quota: chromium weighs writes by the store's size on disk, which
+    // shrinks when its database compacts, so a save only somewhat larger than an icon the store
+    // refused can find room again.
+    await save(page, 'x_WHILEFULL.bmp', new Array(1024 * 1024).fill(9));
     await settled(page);
     const later = await page.evaluate(`document.getElementById('store-status').textContent`);
-    check(named(later) === added.length - fitted.length + 1 && !(await storedNames(page)).includes('x_WHILEFULL.bmp'),
-          'a save into the full store is not kept and is counted in the message');
+    const keptWhileFull = (await storedNames(page)).includes('x_WHILEFULL.bmp');
+    check(named(later) === added.length - fitted.length + 1 && !keptWhileFull,
+          `a save into the full store is not kept and is counted in the message (${named(later)} named, ` +
+          `${keptWhileFull ? 'kept' : 'not kept'})`);
     check((await savedListOf(page)).includes('x_WHILEFULL.bmp'), 'the save is listed in the tab all the same');
 
     // Space freed: the next added icon is kept, and what waited with it.
