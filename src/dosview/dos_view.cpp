@@ -3,14 +3,8 @@
 // aliases for the rest.
 #include "dosview/dos_view.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -18,14 +12,12 @@
 
 #include "dosview/alias_numbers.h"
 #include "dosview/dos_names.h"
+#include "dosview/host_folder.h"
+#include "dosview/utf8_path.h"
 
 namespace dos::detail {
 
 namespace {
-
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
 
 bool Hidden(std::string_view hostName) {
   return !hostName.empty() && hostName[0] == '.';
@@ -40,39 +32,33 @@ bool Admitted(std::string_view hostName, const std::optional<std::string>& exten
 
 // Ordinary files and subdirectories, symbolic links followed. Hidden names, links that lead
 // nowhere and other kinds of entry are not part of the view.
-int ReadHostEntries(const std::filesystem::path& directory,
-                    const std::optional<std::string>& extension, bool sizes, StopCheck checkStop,
-                    std::vector<ViewEntry>& entries) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-  if (!dir) return errno;
-  int fd = dirfd(dir.get());
+FolderRead ReadHostEntries(const std::filesystem::path& directory,
+                           const std::optional<std::string>& extension, bool sizes,
+                           StopCheck checkStop, std::vector<ViewEntry>& entries) {
+  HostFolder folder(directory);
+  if (folder.Status() != FolderRead::Ok) return folder.Status();
   unsigned seen = 0;
-  while (dirent* item = readdir(dir.get())) {
+  while (folder.Next()) {
     if (++seen % StopCheckEvery == 0 && checkStop != nullptr) checkStop();
-    std::string_view hostName = item->d_name;
+    const std::string& hostName = folder.Name();
     if (!Admitted(hostName, extension)) continue;
-    // Only a link, or a file system that gives no types, needs a look to know what it is.
-    if (!sizes && (item->d_type == DT_REG || item->d_type == DT_DIR)) {
-      entries.push_back({{}, std::string(hostName), item->d_type == DT_DIR, 0});
-      continue;
-    }
-    struct stat info {};
-    if (fstatat(fd, item->d_name, &info, 0) != 0) continue;
-    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
-    entries.push_back({{},
-                       std::string(hostName),
-                       S_ISDIR(info.st_mode),
-                       S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : 0});
+    std::int64_t size = 0;
+    const HostKind kind = folder.Kind(sizes, size);
+    if (kind == HostKind::Other) continue;
+    entries.push_back({{}, hostName, kind == HostKind::Folder, size});
   }
-  return 0;
+  return FolderRead::Ok;
 }
 
 }  // namespace
 
-int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view,
-                StopCheck checkStop, const std::optional<std::string>& extension, bool sizes) {
+FolderRead ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view,
+                       StopCheck checkStop, const std::optional<std::string>& extension,
+                       bool sizes) {
   view.clear();
-  if (int err = ReadHostEntries(directory, extension, sizes, checkStop, view)) return err;
+  if (const FolderRead read = ReadHostEntries(directory, extension, sizes, checkStop, view);
+      read != FolderRead::Ok)
+    return read;
   std::sort(view.begin(), view.end(),
             [](const ViewEntry& a, const ViewEntry& b) { return a.hostName < b.hostName; });
   if (checkStop != nullptr) checkStop();
@@ -118,25 +104,22 @@ int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& 
 
   std::sort(view.begin(), view.end(),
             [](const ViewEntry& a, const ViewEntry& b) { return a.dosName < b.dosName; });
-  return 0;
+  return FolderRead::Ok;
 }
 
 std::optional<std::string> HostNameIgnoringCase(const std::filesystem::path& directory,
                                                 std::string_view name, StopCheck checkStop) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-  if (!dir) return std::nullopt;
-  int fd = dirfd(dir.get());
+  HostFolder folder(directory);
   std::optional<std::string> first;
   unsigned seen = 0;
-  while (dirent* item = readdir(dir.get())) {
+  while (folder.Next()) {
     if (++seen % StopCheckEvery == 0 && checkStop != nullptr) checkStop();
-    std::string_view hostName = item->d_name;
+    const std::string& hostName = folder.Name();
     if (Hidden(hostName) || !EqualsIgnoringCase(hostName, name)) continue;
     if (first && *first <= hostName) continue;
-    struct stat info {};
-    if (fstatat(fd, item->d_name, &info, 0) != 0) continue;
-    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
-    first = std::string(hostName);
+    std::int64_t size = 0;
+    if (folder.Kind(false, size) == HostKind::Other) continue;
+    first = hostName;
   }
   return first;
 }
@@ -151,7 +134,7 @@ std::vector<DosEntry> ListDosView(const std::filesystem::path& directory, StopCh
   std::vector<DosEntry> entries;
   entries.reserve(view.size());
   for (const detail::ViewEntry& entry : view) {
-    entries.push_back({entry.dosName, std::filesystem::path(entry.hostName), entry.isDirectory});
+    entries.push_back({entry.dosName, PathFromUtf8(entry.hostName), entry.isDirectory});
   }
   return entries;
 }

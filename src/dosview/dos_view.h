@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dosview/host_folder.h"
+
 namespace dos {
 
 // Called now and then during long scans, so a stop request can end a huge folder's reading;
@@ -31,19 +33,20 @@ namespace dos::detail {
 
 struct ViewEntry {
   std::string dosName;
-  std::string hostName;  // the host's bytes, which need not be UTF-8
+  std::string hostName;  // UTF-8 on Windows; on other systems the host's bytes, maybe not UTF-8
   bool isDirectory = false;
   std::int64_t size = 0;
 };
 
 // The files and subdirectories of a directory with their DOS names, sorted by DOS name; with
 // an extension, only the entries whose aliases would carry it (AliasExtension), which are
-// shown just as in the whole view. Returns 0, or the errno of a directory that can't be read.
+// shown just as in the whole view. Says whether the directory could be read.
 // Without sizes, every size is 0 and entries the listing calls files or directories are taken
 // as it says, with no look of their own.
-int ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view,
-                StopCheck checkStop, const std::optional<std::string>& extension = std::nullopt,
-                bool sizes = true);
+FolderRead ReadDosView(const std::filesystem::path& directory, std::vector<ViewEntry>& view,
+                       StopCheck checkStop,
+                       const std::optional<std::string>& extension = std::nullopt,
+                       bool sizes = true);
 
 // The first host name in byte order, of an ordinary file or directory that is not hidden,
 // equal to name but for the case of ASCII letters; nothing when there is none.

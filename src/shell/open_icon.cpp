@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "dosview/utf8_path.h"
 #include "icons/icon_loader.h"
 #include "platform/dos/dos.h"
 #include "toolkit/program_state.h"
@@ -35,7 +36,7 @@ void OpenIcon(const fs::path& file) {
   const std::optional<std::string> name = IconNameIn(folder, full.filename());
   if (!name) return;
   // As after choosing it in the file list: the file's folder is the current one from now on.
-  if (TryChDir(folder.string()) != 0) return;
+  if (TryChDir(Utf8OfPath(folder)) != 0) return;
   SelectedName = *name;
   LoadIcon();
 }

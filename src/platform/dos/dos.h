@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dosview/dos_view.h"
+#include "platform/dos/host_io.h"
 
 // Attributes.
 inline constexpr std::uint8_t ReadOnly = 0x01;
@@ -74,9 +75,10 @@ std::vector<DosEntry> ListDosView(const std::filesystem::path& directory);
 // loses its file. Links are never followed. Anything that can't be looked at stays.
 void RemoveStaleWrites(const std::filesystem::path& directory);
 
-// The host errno of a failed call, as the original run time numbers it. An errno with no
-// counterpart is a disk write error (101) when writing and a disk read error (100) otherwise.
-int IoErrorFromErrno(int err, bool writing = false);
+// The host's error number of a failed call (errno; GetLastError on Windows), as the original
+// run time numbers it. One with no counterpart is a disk write error (101) when writing and a
+// disk read error (100) otherwise.
+int IoErrorFromHost(int err, bool writing = false);
 }  // namespace dos
 
 // The I/O result of the last file operation made with checking off; reading it clears it.
@@ -111,7 +113,7 @@ class ByteFile {
   std::string name_;
   std::filesystem::path target_;
   std::filesystem::path temp_;
-  int fd_ = -1;
+  dos::detail::HostFile file_;
   bool writing_ = false;
   int writeError_ = 0;  // the first failure of this write; Close then keeps the old file
   std::uint16_t recordSize_ = 128;
@@ -138,7 +140,7 @@ class TextFile {
  private:
   void Fail(int code, const char* operation);
   std::string name_;
-  int fd_ = -1;
+  dos::detail::HostFile file_;
   std::vector<std::uint8_t> buffer_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;

@@ -1,42 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "platform/dos/dos_file_source.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/host_io.h"
 #include "platform/dos/io_state.h"
 
 DosFileSource::DosFileSource(std::string_view name) {
-  int err = 0;
-  fd_ = dos::detail::OpenForReading(dos::HostPath(name), err);
-  if (fd_ < 0) {
-    error_ = dos::IoErrorFromErrno(err, false);
-    return;
-  }
-  struct stat info {};
-  if (fstat(fd_, &info) != 0) {
-    error_ = dos::IoErrorFromErrno(errno, false);
-    return;
-  }
+  error_ = dos::detail::OpenForReading(dos::HostPath(name), file_);
+  if (error_ != 0) return;
+  std::uint64_t stated = 0;
+  error_ = dos::detail::SizeOf(file_, stated);
+  if (error_ != 0) return;
   // Read as a stream, not by the size the host gives: some files (in /proc) say 0 and hold
   // more, and a file may change under us.
-  const long got = dos::detail::ReadFully(fd_, start_.data(), start_.size());
-  if (got < 0) {
-    error_ = dos::IoErrorFromErrno(errno, false);
-    return;
-  }
-  startLength_ = static_cast<std::size_t>(got);
-  const auto stated = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
-  size_ = startLength_ < start_.size() ? startLength_ : std::max<std::uint64_t>(stated, got);
-}
-
-DosFileSource::~DosFileSource() {
-  if (fd_ >= 0) close(fd_);
+  error_ = dos::detail::ReadFully(file_, start_.data(), start_.size(), startLength_);
+  if (error_ != 0) return;
+  size_ =
+      startLength_ < start_.size() ? startLength_ : std::max<std::uint64_t>(stated, startLength_);
 }
 
 bool DosFileSource::Read(std::uint64_t offset, std::span<std::uint8_t> into) {
@@ -45,17 +26,9 @@ bool DosFileSource::Read(std::uint64_t offset, std::span<std::uint8_t> into) {
     std::copy_n(start_.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
     return true;
   }
-  std::size_t done = 0;
-  while (done < into.size()) {
-    const ssize_t n =
-        pread(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A file that got shorter while it was read fails as a read past its end would.
-      error_ = n < 0 ? dos::IoErrorFromErrno(errno, false) : dos::detail::DiskReadError;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  std::size_t got = 0;
+  error_ = dos::detail::ReadAt(file_, offset, into.data(), into.size(), got);
+  // A file that got shorter while it was read fails as a read past its end would.
+  if (error_ == 0 && got < into.size()) error_ = dos::detail::DiskReadError;
+  return error_ == 0;
 }

@@ -10,13 +10,14 @@
 #include <string_view>
 
 #include "formats/byte_source.h"
+#include "platform/dos/host_io.h"
 
 class DosFileSource final : public ByteSource {
  public:
   // Opens the entry the name stands for in the current directory and reads its first
   // kilobytes; Error() says whether that worked.
   explicit DosFileSource(std::string_view name);
-  ~DosFileSource() override;
+  ~DosFileSource() override = default;
   DosFileSource(const DosFileSource&) = delete;
   DosFileSource& operator=(const DosFileSource&) = delete;
 
@@ -26,7 +27,7 @@ class DosFileSource final : public ByteSource {
   int Error() const { return error_; }
 
  private:
-  int fd_ = -1;
+  dos::detail::HostFile file_;
   std::uint64_t size_ = 0;
   int error_ = 0;
   std::array<std::uint8_t, 4096> start_{};

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The directory search: FindFirst takes the whole matching listing at once, FindNext hands it
 // out entry by entry.
-#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "dosview/dos_names.h"
+#include "dosview/path_separators.h"
+#include "dosview/utf8_path.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/listing.h"
 #include "platform/machine.h"
@@ -42,18 +43,20 @@ void FindFirst(std::string_view pattern, std::uint8_t attr, SearchRec& rec) {
   rec.pendingSize.clear();
   rec.next = 0;
 
-  // A pattern may name a host directory before its last '/'; without one it is the current.
+  // A pattern may name a host directory before its last separator (kept, so a root stays
+  // one); without one it is the current.
   std::filesystem::path directory = ".";
   std::string_view namePattern = pattern;
-  if (std::size_t slash = pattern.rfind('/'); slash != std::string_view::npos) {
-    directory = slash == 0 ? std::string("/") : std::string(pattern.substr(0, slash));
+  if (std::size_t slash = pattern.find_last_of(dos::PathMarks); slash != std::string_view::npos) {
+    directory = PathFromUtf8(pattern.substr(0, slash + 1));
     namePattern = pattern.substr(slash + 1);
   }
 
   std::vector<dos::detail::ViewEntry> view;
-  const int err = dos::detail::ReadDosView(directory, view, machine::CheckStop);
-  const bool unreadable = err == EACCES || err == EPERM;
-  if (err != 0 && !unreadable) {
+  const dos::detail::FolderRead read =
+      dos::detail::ReadDosView(directory, view, machine::CheckStop);
+  const bool unreadable = read == dos::detail::FolderRead::Unreadable;
+  if (read != dos::detail::FolderRead::Ok && !unreadable) {
     DosError = PathNotFound;
     return;
   }

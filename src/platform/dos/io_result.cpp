@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// I/O results: the pending code of the last failed file operation and the errno mapping.
-#include <cerrno>
+// I/O results: the pending code of the last failed file operation.
 #include <string>
 #include <utility>
 
@@ -40,37 +39,3 @@ void CheckIO() {
   IOResult();
   RunError(code, where);
 }
-
-namespace dos {
-
-// The numbers the program's users know from the original run time. What has no DOS
-// counterpart is a disk error in the direction of the transfer.
-int IoErrorFromErrno(int err, bool writing) {
-  switch (err) {
-    case ENOENT:
-      return FileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return PathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return detail::TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-      return AccessDenied;
-    case EBADF:
-      return detail::InvalidHandle;
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-      return DiskWriteError;
-    default:
-      return writing ? DiskWriteError : detail::DiskReadError;
-  }
-}
-
-}  // namespace dos

@@ -2,6 +2,7 @@
 #include "platform/dos/temp_names.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 
 namespace dos::detail {
@@ -45,7 +46,11 @@ std::optional<TempFileParts> ReadTempFileName(std::string_view name) {
   if (!Number(pid, 10) || !Number(numbers.substr(first + 1, second - first - 1), 10) ||
       !Number(numbers.substr(second + 1), 10))
     return std::nullopt;
-  return TempFileParts{std::string(name.substr(0, dot)), std::stol(std::string(pid))};
+  // Ten digits may not fit where a long has 32 bits (Windows): such a name is no one's.
+  long number = 0;
+  if (std::from_chars(pid.data(), pid.data() + pid.size(), number).ec != std::errc())
+    return std::nullopt;
+  return TempFileParts{std::string(name.substr(0, dot)), number};
 }
 
 }  // namespace dos::detail

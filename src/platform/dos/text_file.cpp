@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Text files read one character at a time, through a buffer: each byte as it is, then 26 for
 // ever once the file is used up.
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -16,9 +13,7 @@ constexpr std::size_t BufferBytes = 4096;
 constexpr std::uint8_t EndOfFile = 26;
 }  // namespace
 
-TextFile::~TextFile() {
-  if (fd_ >= 0) close(fd_);
-}
+TextFile::~TextFile() = default;
 
 void TextFile::Fail(int code, const char* operation) {
   dos::detail::SetIoResult(code, std::string(operation) + " " + name_);
@@ -30,15 +25,11 @@ void TextFile::Assign(std::string_view name) {
 
 void TextFile::Reset() {
   if (IoPending()) return;
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-  int err = 0;
-  int fd = dos::detail::OpenForReading(dos::HostPath(name_), err);
-  if (fd < 0) {
-    Fail(dos::IoErrorFromErrno(err, false), "Reset");
+  file_ = dos::detail::HostFile();
+  if (int code = dos::detail::OpenForReading(dos::HostPath(name_), file_)) {
+    Fail(code, "Reset");
     return;
   }
-  fd_ = fd;
   buffer_.resize(BufferBytes);
   pos_ = 0;
   len_ = 0;
@@ -47,19 +38,19 @@ void TextFile::Reset() {
 
 std::uint8_t TextFile::ReadChar() {
   if (IoPending()) return EndOfFile;
-  if (fd_ < 0) {
+  if (!file_.IsOpen()) {
     Fail(dos::detail::FileNotOpenForInput, "Read");
     return EndOfFile;
   }
   if (pos_ == len_) {
     if (atEnd_) return EndOfFile;
-    long got = dos::detail::ReadFully(fd_, buffer_.data(), buffer_.size());
-    if (got < 0) {
-      Fail(dos::IoErrorFromErrno(errno, false), "Read");
+    std::size_t got = 0;
+    if (int code = dos::detail::ReadFully(file_, buffer_.data(), buffer_.size(), got)) {
+      Fail(code, "Read");
       return EndOfFile;
     }
     pos_ = 0;
-    len_ = static_cast<std::size_t>(got);
+    len_ = got;
     if (len_ == 0) {
       atEnd_ = true;  // no more reads of the host: the end stays the end
       return EndOfFile;
@@ -70,11 +61,9 @@ std::uint8_t TextFile::ReadChar() {
 
 void TextFile::Close() {
   if (IoPending()) return;
-  if (fd_ < 0) {
+  if (!file_.IsOpen()) {
     Fail(dos::detail::FileNotOpen, "Close");
     return;
   }
-  int rc = close(fd_);
-  fd_ = -1;
-  if (rc != 0) Fail(dos::IoErrorFromErrno(errno, false), "Close");
+  if (int code = file_.Close(false)) Fail(code, "Close");
 }

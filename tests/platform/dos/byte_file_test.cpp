@@ -266,8 +266,8 @@ TEST(IoErrors, HostErrorsAsTheRunTimeNumbersThem) {
       {EFBIG, 101, 101}, {EBADF, 6, 6},   {EIO, 100, 101}, {EINVAL, 100, 101},
   };
   for (const ErrnoCase& c : cases) {
-    EXPECT_EQ(dos::IoErrorFromErrno(c.err), c.reading) << c.err;
-    EXPECT_EQ(dos::IoErrorFromErrno(c.err, true), c.writing) << c.err;
+    EXPECT_EQ(dos::IoErrorFromHost(c.err), c.reading) << c.err;
+    EXPECT_EQ(dos::IoErrorFromHost(c.err, true), c.writing) << c.err;
   }
 }
 
