@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "convert/alias_record.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "convert/file_source.h"
@@ -15,31 +11,23 @@
 namespace {
 
 // Thousands of aliases take a few hundred kilobytes; anything far larger is no record of ours.
-constexpr off_t LargestRecord = 16 << 20;
+constexpr std::uint64_t LargestRecord = 16 << 20;
 constexpr std::string_view Heading =
     "# korvantis-convert: the input each alias output was written for\n";
 
-// Closes a descriptor at the end of its scope.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) close(fd);
-  }
-};
-
-std::map<std::string, std::string> ReadRecord(int folder) {
-  const Descriptor in{openat(folder, AliasRecord::FileName,
-                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  struct stat info {};
-  if (in.fd < 0 || fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      info.st_size > LargestRecord) {
+std::map<std::string, std::string> ReadRecord(const HostFolder& folder) {
+  int error = 0;
+  const HostFile in = OpenNameToRead(folder, AliasRecord::FileName, error);
+  FileFacts info;
+  if (!in.IsOpen() || FactsOfFile(in, info) != 0 ||
+      (info.mode & file_mode::Type) != file_mode::File || info.size > LargestRecord) {
     return {};
   }
-  std::string text(static_cast<std::size_t>(info.st_size), '\0');
+  std::string text(static_cast<std::size_t>(info.size), '\0');
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = read(in.fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n = ReadSome(
+        in, std::span(reinterpret_cast<std::uint8_t*>(text.data()) + done, text.size() - done));
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -81,23 +69,9 @@ bool Unescape(std::string_view text, std::string& out) {
   return !out.empty();
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
-AliasRecord::AliasRecord(int folder) : folder_(folder), read_(ReadRecord(folder)) {}
+AliasRecord::AliasRecord(const HostFolder& folder) : folder_(folder), read_(ReadRecord(folder)) {}
 
 std::string AliasRecord::WrittenFor(const std::string& output) const {
   const auto entry = read_.find(output);
@@ -166,7 +140,8 @@ std::string AliasRecord::Save() const {
   }
   if (changes.empty()) return {};
   // Two runs into one folder take turns, so neither drops what the other put in.
-  if (flock(folder_, LOCK_EX) != 0) return ErrorWords(errno);
+  const FolderLock turn(folder_);
+  if (turn.Error() != 0) return ErrorWords(turn.Error());
   std::map<std::string, std::string> entries = ReadRecord(folder_);
   for (const auto& [output, input] : changes) {
     if (input.empty()) {
@@ -176,40 +151,28 @@ std::string AliasRecord::Save() const {
     }
   }
   for (auto entry = entries.begin(); entry != entries.end();) {
-    struct stat info {};
-    const bool gone =
-        fstatat(folder_, entry->first.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    FileFacts info;
+    const bool gone = FactsOfName(folder_, entry->first, info) == ENOENT;
     entry = gone ? entries.erase(entry) : std::next(entry);
   }
-  std::string why;
   if (entries.empty()) {
-    if (unlinkat(folder_, FileName, 0) != 0 && errno != ENOENT) why = ErrorWords(errno);
-  } else {
-    const std::string temporary = std::string(FileName) + ".part-" + std::to_string(getpid());
-    constexpr int Create = O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC;
-    int fd = openat(folder_, temporary.c_str(), Create, mode);
-    if (fd < 0 && errno == EEXIST && unlinkat(folder_, temporary.c_str(), 0) == 0) {
-      fd = openat(folder_, temporary.c_str(), Create, mode);  // left by a run that was killed
-    }
-    if (fd < 0) {
-      why = ErrorWords(errno);
-    } else {
-      bool written = WriteAll(fd, Encode(entries)) && fdatasync(fd) == 0;
-      int error = written ? 0 : errno;
-      if (close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-      }
-      if (written && renameat(folder_, temporary.c_str(), folder_, FileName) != 0) {
-        written = false;
-        error = errno;
-      }
-      if (!written) {
-        unlinkat(folder_, temporary.c_str(), 0);
-        why = error == EISDIR ? "a folder has its name" : ErrorWords(error);
-      }
-    }
+    const int error = Remove(folder_, FileName);
+    return error == 0 || error == ENOENT ? std::string() : ErrorWords(error);
   }
-  flock(folder_, LOCK_UN);
-  return why;
+  const std::string temporary = std::string(FileName) + ".part-" + std::to_string(ProcessNumber());
+  int error = 0;
+  HostFile file = CreateNew(folder_, temporary, mode, error);
+  if (!file.IsOpen() && error == EEXIST && Remove(folder_, temporary) == 0) {
+    file = CreateNew(folder_, temporary, mode, error);  // left by a run that was killed
+  }
+  if (!file.IsOpen()) return ErrorWords(error);
+  const std::string text = Encode(entries);
+  error =
+      WriteAll(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  if (error == 0) error = SyncData(file);
+  if (const int closed = file.Close(); closed != 0 && error == 0) error = closed;
+  if (error == 0) error = Rename(folder_, temporary, FileName);
+  if (error == 0) return {};
+  Remove(folder_, temporary);
+  return error == EISDIR ? "a folder has its name" : ErrorWords(error);
 }

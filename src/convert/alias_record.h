@@ -9,12 +9,14 @@
 #include <mutex>
 #include <string>
 
+#include "convert/host_files.h"
+
 class AliasRecord {
  public:
   static constexpr const char* FileName = ".korvantis-aliases";
 
   // Reads the record of the open folder; one that is missing, too large or unreadable is empty.
-  explicit AliasRecord(int folder);
+  explicit AliasRecord(const HostFolder& folder);
 
   // The input name the output was last written for, as recorded; empty when it is not known.
   std::string WrittenFor(const std::string& output) const;
@@ -34,7 +36,7 @@ class AliasRecord {
   static std::map<std::string, std::string> Decode(const std::string& text);
 
  private:
-  int folder_;
+  const HostFolder& folder_;
   std::map<std::string, std::string> read_;  // as read at the start
   mutable std::mutex lock_;
   std::map<std::string, std::string> changes_;  // output -> input, empty to forget

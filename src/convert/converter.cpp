@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "convert/converter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,11 +10,14 @@
 #include <system_error>
 
 #include "convert/file_source.h"
+#include "convert/host_files.h"
 #include "convert/icon_conversion.h"
 #include "convert/icon_inputs.h"
+#include "convert/path_names.h"
 #include "convert/saved_picture_conversion.h"
 #include "convert/shown_name.h"
 #include "dosview/dos_view.h"
+#include "dosview/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +37,7 @@ bool SameLetters(std::string_view name, std::string_view lowerCase) {
 
 // The program's own files by their extension, in any case; nothing for other names.
 std::optional<InputKind> SavedPictureKind(const fs::path& fileName) {
-  const std::string extension = fileName.extension().string();
+  const std::string extension = Utf8OfPath(fileName.extension());
   if (SameLetters(extension, ".64p")) return InputKind::ImageBlock;
   if (SameLetters(extension, ".bmp")) return InputKind::Bitmap;
   return std::nullopt;
@@ -46,7 +45,7 @@ std::optional<InputKind> SavedPictureKind(const fs::path& fileName) {
 
 // x_NAME.64P gives NAME; a name without the x_ is taken whole.
 std::string SavedPictureBaseName(const fs::path& fileName) {
-  std::string stem = fileName.stem().string();
+  std::string stem = Utf8OfPath(fileName.stem());
   if (stem.size() >= 2 && SameLetters(std::string_view(stem).substr(0, 2), "x_")) {
     stem.erase(0, 2);
   }
@@ -84,20 +83,12 @@ std::string Capitals(std::string name) {
 
 // The picture of a file is no more public than the file: the outputs' group and others get
 // nothing (before the umask) where the input grants them no reading.
-mode_t OutputMode(mode_t input) {
-  mode_t mode = 0666;
-  if ((input & S_IRGRP) == 0) mode &= ~mode_t{0060};
-  if ((input & S_IROTH) == 0) mode &= ~mode_t{0006};
+unsigned OutputMode(unsigned input) {
+  unsigned mode = 0666;
+  if ((input & file_mode::GroupRead) == 0) mode &= ~0060u;
+  if ((input & file_mode::OthersRead) == 0) mode &= ~0006u;
   return mode;
 }
-
-// Closes the input however the conversion ends.
-struct OpenFile {
-  int fd;
-  ~OpenFile() {
-    if (fd >= 0) close(fd);
-  }
-};
 
 }  // namespace
 
@@ -105,18 +96,15 @@ PlannedIcon NamePlanner::Plan(std::string input) {
   PlannedIcon planned{};
   // The folder as given: no current directory is needed for an absolute path, and none is
   // looked up per input.
-  const std::size_t slash = input.rfind('/');
-  const std::string folderPath = slash == std::string::npos ? std::string(".")
-                                 : slash == 0               ? std::string("/")
-                                                            : input.substr(0, slash);
-  const std::string fileName = input.substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::string folderPath = FolderOf(input);
+  const std::string fileName = input.substr(NameStart(input));
   planned.input = std::move(input);
   const auto byHostName = [](const dos::detail::ViewEntry& a, const dos::detail::ViewEntry& b) {
     return a.hostName < b.hostName;
   };
   if (!listed_ || folderPath != folder_) {
     // The entry types the listing gives do: no size is wanted here.
-    dos::detail::ReadDosView(folderPath, view_, nullptr, std::nullopt, false);
+    dos::detail::ReadDosView(PathFromUtf8(folderPath), view_, nullptr, std::nullopt, false);
     std::sort(view_.begin(), view_.end(), byHostName);
     view_.shrink_to_fit();  // kept while the folder's files are planned
     folder_ = folderPath;
@@ -131,8 +119,8 @@ PlannedIcon NamePlanner::Plan(std::string input) {
     }
     // A folder that can be entered but not read hides every name in it: say so, with why.
     std::error_code ec;
-    const fs::directory_iterator probe(folderPath, ec);
-    planned.error = ec ? "cannot read its folder: " + ErrorWords(ec.value())
+    const fs::directory_iterator probe(PathFromUtf8(folderPath), ec);
+    planned.error = ec ? "cannot read its folder: " + ErrorWords(ErrnoOf(ec))
                        : "korvantis cannot list it in its folder";
     return planned;
   }
@@ -142,9 +130,9 @@ PlannedIcon NamePlanner::Plan(std::string input) {
   if (IsIconDosName(dosName)) {
     planned.baseName = dosName.substr(0, dosName.size() - 4);
     planned.alias = alias;
-  } else if (const auto kind = SavedPictureKind(fileName)) {
+  } else if (const auto kind = SavedPictureKind(PathFromUtf8(fileName))) {
     planned.kind = *kind;
-    planned.baseName = SavedPictureBaseName(fileName);
+    planned.baseName = SavedPictureBaseName(PathFromUtf8(fileName));
     if (planned.baseName.empty()) {
       planned.error = "its name holds no NAME to give x_NAME";
       return planned;
@@ -173,24 +161,23 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
   }
   // Never waits on a FIFO or a device that took the file's place since it was listed, nor
   // follows a link that took it inside a folder.
-  const int noFollow = icon.inFolder ? O_NOFOLLOW : 0;
-  const OpenFile in{
-      open(icon.input.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow)};
-  if (in.fd < 0) {
-    result.error = errno == ELOOP && icon.inFolder ? "a link, which is not followed inside folders"
-                                                   : "cannot read: " + ErrorWords(errno);
+  int error = 0;
+  const HostFile in = OpenToRead(icon.input, icon.inFolder, error);
+  if (!in.IsOpen()) {
+    result.error = error == ELOOP && icon.inFolder ? "a link, which is not followed inside folders"
+                                                   : "cannot read: " + ErrorWords(error);
     return result;
   }
-  struct stat info {};
-  if (fstat(in.fd, &info) != 0) {
-    result.error = "cannot read: " + ErrorWords(errno);
+  FileFacts info;
+  if ((error = FactsOfFile(in, info)) != 0) {
+    result.error = "cannot read: " + ErrorWords(error);
     return result;
   }
-  if (const std::string why = NotAFile(info.st_mode); !why.empty()) {
+  if (const std::string why = NotAFile(info.mode); !why.empty()) {
     result.error = why;
     return result;
   }
-  FileSource file(in.fd, static_cast<std::uint64_t>(info.st_size));
+  FileSource file(in.Native(), info.size);
   // --lenient reads what is not quite an icon; a file not named like one must be one.
   ConvertOptions iconOptions = options;
   if (icon.byContent) iconOptions.lenient = false;
@@ -210,8 +197,8 @@ ConvertResult ConvertPlannedIcon(const PlannedIcon& icon, const ConvertOptions& 
   if (options.nameImages) result.chosen = converted.chosen;
   if (icon.byContent) result.note = ByContentNote(kind);
 
-  const mode_t mode = OutputMode(info.st_mode);
-  const std::string inputName = icon.input.substr(icon.input.rfind('/') + 1);
+  const unsigned mode = OutputMode(info.mode);
+  const std::string inputName = icon.input.substr(NameStart(icon.input));
   const std::vector<std::string> names = OutputNames(icon.baseName, options);
   for (std::size_t k = 0; k < names.size() && result.error.empty(); ++k) {
     const std::string& name = names[k];

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "convert/file_source.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -18,11 +16,9 @@ std::string ErrorWords(int error) {
 bool FileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) {
   std::size_t done = 0;
   while (done < into.size()) {
-    const ssize_t n =
-        pread(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n = ReadSomeAt(file_, offset + done, into.subspan(done));
     if (n < 0) {
-      failure_ = ErrorWords(errno);
+      failure_ = ErrorWords(static_cast<int>(-n));
       return false;
     }
     if (n == 0) {

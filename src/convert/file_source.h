@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "convert/host_files.h"
 #include "formats/byte_source.h"
 
 class FileSource final : public ByteSource {
  public:
-  FileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  FileSource(NativeFile file, std::uint64_t size) : file_(file), size_(size) {}
   std::uint64_t Size() const override { return size_; }
   bool Read(std::uint64_t offset, std::span<std::uint8_t> into) override;
   // After a failed Read: why, in plain words.
@@ -19,7 +20,7 @@ class FileSource final : public ByteSource {
 
  private:
   bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> into);
-  int fd_;
+  NativeFile file_;
   std::uint64_t size_;
   std::array<std::uint8_t, 4096> start_{};
   std::size_t startLength_ = 0;

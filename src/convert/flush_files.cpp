@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "convert/flush_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -14,24 +10,15 @@
 
 #include "convert/file_source.h"
 
-std::string FlushFiles(int folder, const std::vector<std::string>& names, int threads) {
+std::string FlushFiles(const HostFolder& folder, const std::vector<std::string>& names,
+                       int threads) {
   std::atomic<std::size_t> next{0};
   std::mutex lock;
   std::string why;
   // Each flush waits for the disk, and the disk serves several at once.
   const auto flush = [&] {
     for (std::size_t i = next.fetch_add(1); i < names.size(); i = next.fetch_add(1)) {
-      const int fd =
-          openat(folder, names[i].c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-      int error = 0;
-      if (fd < 0) {
-        if (errno != ENOENT && errno != ELOOP) error = errno;
-      } else {
-        struct stat info {};
-        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fdatasync(fd) != 0) error = errno;
-        close(fd);
-      }
-      if (error != 0) {
+      if (const int error = SyncName(folder, names[i]); error != 0) {
         const std::scoped_lock hold(lock);
         if (why.empty()) why = names[i] + ": " + ErrorWords(error);
       }
@@ -49,6 +36,6 @@ std::string FlushFiles(int folder, const std::vector<std::string>& names, int th
     }
     flush();
   }
-  if (fsync(folder) != 0 && why.empty()) why = ErrorWords(errno);
+  if (const int error = SyncFolder(folder); error != 0 && why.empty()) why = ErrorWords(error);
   return why;
 }

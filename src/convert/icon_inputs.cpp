@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "convert/icon_inputs.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <memory>
 #include <string_view>
 
 #include "convert/file_source.h"
+#include "convert/host_files.h"
+#include "convert/path_names.h"
+#include "dosview/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -30,70 +28,56 @@ std::string Missing(int error) {
   return error == ENOENT ? "no such file or folder" : ErrorWords(error);
 }
 
-std::string Joined(const std::string& folder, std::string_view name) {
-  std::string path = folder;
-  if (!path.ends_with('/')) path += '/';
-  path += name;
-  return path;
+bool Is(unsigned mode, unsigned type) {
+  return (mode & file_mode::Type) == type;
 }
 
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
-
 void AddFolder(const std::string& folder, bool recursive, IconInputs& inputs) {
-  const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
-  if (!dir) {
-    inputs.notices.push_back({folder, "cannot read the folder: " + ErrorWords(errno)});
+  const HostFolder dir(PathFromUtf8(folder));
+  if (!dir.IsOpen()) {
+    inputs.notices.push_back({folder, "cannot read the folder: " + ErrorWords(dir.Error())});
     return;
   }
-  const int fd = dirfd(dir.get());
   std::vector<std::string> files;
   std::vector<std::string> folders;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(dir.get());
-    if (entry == nullptr) {
-      if (errno != 0) {
-        inputs.notices.push_back({folder, "cannot read the folder: " + ErrorWords(errno)});
-      }
-      break;
-    }
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
+  bool opened = false;
+  const int error = ListNames(dir, opened, [&](std::string_view name, unsigned type) {
     const bool hidden = name.front() == '.';
+    const std::string hostName(name);
     // The types come with the listing; only a link or an odd entry costs a look of its own.
-    unsigned char type = entry->d_type;
-    if (type == DT_UNKNOWN) {
-      struct stat info {};
-      if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) type = IFTODT(info.st_mode);
+    if (type == 0) {
+      FileFacts info;
+      if (FactsOfName(dir, hostName, info) == 0) type = info.mode & file_mode::Type;
     }
-    if (type == DT_DIR) {
+    if (type == file_mode::Folder) {
       // Hidden folders stay out of sight as korvantis keeps them.
-      if (recursive && !hidden) folders.push_back(Joined(folder, name));
-      continue;
+      if (recursive && !hidden) folders.push_back(JoinedPath(folder, name));
+      return;
     }
-    if (!EndsInIcoAnyCase(name)) continue;
+    if (!EndsInIcoAnyCase(name)) return;
     // A link to a folder is passed over as a folder is, and never entered: links could lead
     // in circles.
-    struct stat target {};
-    const bool targetThere = type == DT_REG || fstatat(fd, entry->d_name, &target, 0) == 0;
-    const int targetError = targetThere ? 0 : errno;
-    if (type == DT_LNK && targetThere && S_ISDIR(target.st_mode)) continue;
-    std::string path = Joined(folder, name);
+    FileFacts target;
+    const int targetError =
+        type == file_mode::File ? 0 : FactsOfName(dir, hostName, target, /*followLinks=*/true);
+    const bool targetThere = targetError == 0;
+    if (type == file_mode::Link && targetThere && Is(target.mode, file_mode::Folder)) return;
+    std::string path = JoinedPath(folder, name);
     if (hidden) {
       inputs.notices.push_back(
           {path, "skipped: a hidden file, which korvantis does not list", false});
-    } else if (type == DT_LNK) {
+    } else if (type == file_mode::Link) {
       inputs.notices.push_back(
           {path, "skipped: a link, which is not followed inside folders", false});
-    } else if (type != DT_REG) {
-      inputs.notices.push_back(
-          {path, targetThere ? NotAFile(target.st_mode) : Missing(targetError)});
+    } else if (type != file_mode::File) {
+      inputs.notices.push_back({path, targetThere ? NotAFile(target.mode) : Missing(targetError)});
     } else {
       files.push_back(std::move(path));
     }
-  }
+  });
+  if (error != 0)
+    inputs.notices.push_back({folder, "cannot read the folder: " + ErrorWords(error)});
+  if (!opened) return;
   std::sort(files.begin(), files.end());
   std::sort(folders.begin(), folders.end());
   inputs.files.insert(inputs.files.end(), std::make_move_iterator(files.begin()),
@@ -105,26 +89,29 @@ void AddFolder(const std::string& folder, bool recursive, IconInputs& inputs) {
 }  // namespace
 
 std::string NotAFile(unsigned mode) {
-  if (S_ISREG(mode)) return {};
-  if (S_ISDIR(mode)) return "a folder, not a file";
-  if (S_ISFIFO(mode)) return "a FIFO, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
-  if (S_ISSOCK(mode)) return "a socket, not a file";
+  if (Is(mode, file_mode::File)) return {};
+  if (Is(mode, file_mode::Folder)) return "a folder, not a file";
+  if (Is(mode, file_mode::Fifo)) return "a FIFO, not a file";
+  if (Is(mode, file_mode::CharDevice) || Is(mode, file_mode::BlockDevice)) {
+    return "a device, not a file";
+  }
+  if (Is(mode, file_mode::Socket)) return "a socket, not a file";
   return "not a file";
 }
 
 IconInputs CollectIconInputs(const std::vector<fs::path>& paths, bool recursive) {
   IconInputs inputs;
   for (const fs::path& path : paths) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-      inputs.notices.push_back({path, Missing(errno)});
-    } else if (S_ISDIR(info.st_mode)) {
-      AddFolder(path.native(), recursive, inputs);
-    } else if (const std::string why = NotAFile(info.st_mode); !why.empty()) {
-      inputs.notices.push_back({path, why});
+    const std::string name = Utf8OfPath(path);
+    FileFacts info;
+    if (const int error = FactsOfPath(name, info); error != 0) {
+      inputs.notices.push_back({name, Missing(error)});
+    } else if (Is(info.mode, file_mode::Folder)) {
+      AddFolder(name, recursive, inputs);
+    } else if (const std::string why = NotAFile(info.mode); !why.empty()) {
+      inputs.notices.push_back({name, why});
     } else {
-      inputs.files.push_back(path.native());
+      inputs.files.push_back(name);
       inputs.inFolder.push_back(false);
     }
   }

@@ -10,13 +10,13 @@
 #include <vector>
 
 struct InputNotice {
-  std::filesystem::path path;
+  std::string path;  // UTF-8, as given or joined
   std::string words;
   bool failure = true;  // false: a file left out on purpose, such as a hidden one
 };
 
 struct IconInputs {
-  std::vector<std::string> files;  // paths as given, joined with the names listed
+  std::vector<std::string> files;  // paths as given (UTF-8), joined with the names listed
   // One for each file: true when it was found inside a folder, where a link to a file is not
   // followed (a name planted there must not make a run read what it points to), false when it
   // was named, which may be a link.

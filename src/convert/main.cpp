@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 // korvantis-convert: the program's conversion for many icons at once, from the command line.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
@@ -12,14 +10,17 @@
 #include <thread>
 #include <vector>
 
+#include "convert/command_line.h"
 #include "convert/converter.h"
 #include "convert/file_source.h"
+#include "convert/host_files.h"
 #include "convert/icon_inputs.h"
 #include "convert/out_folder_name.h"
 #include "convert/output_folder.h"
 #include "convert/progress.h"
 #include "convert/shown_name.h"
 #include "convert/workers.h"
+#include "dosview/utf8_path.h"
 
 #ifndef KORVANTIS_VERSION
 #define KORVANTIS_VERSION "unknown"
@@ -49,18 +50,23 @@ std::string PrepareOutFolder(const fs::path& folder) {
   if (fs::exists(status)) return fs::is_directory(status) ? "" : "not a folder";
   fs::create_directories(folder, ec);
   if (!ec) return {};
-  return ec.value() == ENOTDIR || ec.value() == EEXIST ? "not a folder" : ErrorWords(ec.value());
+  const int error = ErrnoOf(ec);
+  return error == ENOTDIR || error == EEXIST ? "not a folder" : ErrorWords(error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  EndOnStopSignals();
+  const Utf8Console console;
   // Help lines are broken by hand: the formatter does not wrap them, and a terminal is 80 wide.
   CLI::App app{
       "Enlarges 32 x 32, 16-colour icon files to 64 x 64 and writes x_NAME.bmp\n"
       "(2166 bytes) and x_NAME.64P (2054 bytes), byte for byte as KORVANTIS does,\n"
       "or x_NAME.png; reads those .64P and .bmp files back too.",
       "korvantis-convert"};
+  // Options are spelled the same everywhere: a path such as /icons is never taken for one.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", std::string("korvantis-convert ") + KORVANTIS_VERSION);
 
   std::vector<std::string> paths;
@@ -103,8 +109,11 @@ int main(int argc, char** argv) {
   app.add_option("-j,--jobs", jobs, "worker threads (default: one per core, at most 4)")
       ->check(CLI::Range(1, 64));
 
+  const std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+  std::vector<const char*> words;
+  for (const std::string& argument : arguments) words.push_back(argument.c_str());
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(words.size()), words.data());
   } catch (const CLI::CallForHelp& e) {
     return FlushedStatus(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
@@ -114,24 +123,25 @@ int main(int argc, char** argv) {
     std::cerr << Me << ShownText(e.what()) << " (see korvantis-convert --help)\n";
     return 2;
   }
-  if (const std::string why = OutFolderNameProblem(outDir); !why.empty()) {
+  if (const std::string why = OutFolderNameProblem(PathFromUtf8(outDir)); !why.empty()) {
     std::cerr << Me << "-o " << ShownName(outDir) << ": " << why << "\n";
     return 2;
   }
   options.writeBitmap = format == "bmp" || format == "both";
   options.writeImageBlock = format == "64p" || format == "both";
   options.writePng = format == "png";
-  options.outDir = outDir;
+  options.outDir = PathFromUtf8(outDir);
   // Kept only to be shown: at 100,000 icons the words would cost megabytes.
   options.nameImages = verbose;
 
   int failures = 0;
-  IconInputs inputs =
-      CollectIconInputs(std::vector<fs::path>(paths.begin(), paths.end()), options.recursive);
+  std::vector<fs::path> given;
+  for (const std::string& path : paths) given.push_back(PathFromUtf8(path));
+  IconInputs inputs = CollectIconInputs(given, options.recursive);
   for (const InputNotice& notice : inputs.notices) {
     if (notice.failure) ++failures;
     if (notice.failure || !quiet)
-      std::cerr << Me << ShownName(notice.path.string()) << ": " << notice.words << "\n";
+      std::cerr << Me << ShownName(notice.path) << ": " << notice.words << "\n";
   }
   if (inputs.files.empty()) {
     std::cerr << Me << "no icon found\n";
@@ -163,7 +173,7 @@ int main(int argc, char** argv) {
   // exists, so that every thread leaves it to ConvertAll.
   HoldStopSignals();
 
-  ProgressLine progress(std::cerr, !quiet && isatty(STDERR_FILENO) == 1, planned.size());
+  ProgressLine progress(std::cerr, !quiet && StandardErrorIsTerminal(), planned.size());
   const ConvertAllResult all =
       ConvertAll(planned, options, out, jobs, [&](std::size_t done) { progress.Show(done); });
   ReleaseStopSignals();

@@ -5,8 +5,6 @@
 // for exactly the files written, so a run never waits for other programs' writes.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "convert/alias_record.h"
+#include "convert/host_files.h"
 
 class OutputFolder {
  public:
@@ -26,7 +25,7 @@ class OutputFolder {
   OutputFolder(const OutputFolder&) = delete;
   OutputFolder& operator=(const OutputFolder&) = delete;
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return folder_.IsOpen(); }
   const std::string& Failure() const { return failure_; }
 
   // Writes the bytes as name, made with mode (before the umask); empty on success, otherwise
@@ -39,7 +38,7 @@ class OutputFolder {
   bool AlreadyHolds(const std::string& name, std::span<const std::uint8_t> bytes,
                     unsigned mode = 0666) const;
   // Whether name in the folder is that file itself (not a link to it).
-  bool Holds(const std::string& name, const struct stat& file) const;
+  bool Holds(const std::string& name, const FileFacts& file) const;
   // Syncs every file written since the last Sync and the folder, on up to threads threads. Empty on
   // success, otherwise why the files may not be on the disk.
   std::string Sync(int threads = 1) const;
@@ -59,16 +58,17 @@ class OutputFolder {
   std::string WriteAndRename(const std::string& name, std::span<const std::uint8_t> bytes,
                              unsigned mode) const;
 
-  int fd_ = -1;
+  HostFolder folder_;
   std::string failure_;
   // Whether the listing keeps name: every output's name starts with x_.
   static bool IsOutputName(std::string_view name);
 
-  // The output names there when the folder was opened, with the type the listing gave each.
+  // The output names there when the folder was opened, with the type the listing gave each
+  // (a file_mode type, 0 for none).
   // Sorted by name, looked up by Listed(): a plain array costs half what a hash table does.
   struct ListedName {
     std::string name;
-    unsigned char type;
+    unsigned type;
   };
   std::vector<ListedName> existing_;
   const ListedName* Listed(std::string_view name) const;

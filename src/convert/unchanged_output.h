@@ -8,8 +8,10 @@
 #include <span>
 #include <string>
 
+#include "convert/host_files.h"
+
 // Looks at name in the open folder: never through a link, never waiting on a FIFO, with one read.
 // freshMode is what a new file would get, the umask applied; typeKnown says the folder's listing
 // already called name a regular file, so nothing that is no file is ever opened.
-bool HoldsExactly(int folder, const std::string& name, std::span<const std::uint8_t> bytes,
-                  unsigned freshMode, bool typeKnown);
+bool HoldsExactly(const HostFolder& folder, const std::string& name,
+                  std::span<const std::uint8_t> bytes, unsigned freshMode, bool typeKnown);

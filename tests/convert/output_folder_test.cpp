@@ -106,12 +106,11 @@ TEST(FlushFiles, SyncsWhatIsThereAndPassesOverWhatIsNot) {
   fs::create_symlink("x_SUN.bmp", work.path() / "x_LINK.bmp");
   ASSERT_EQ(mkfifo((work.path() / "x_PIPE.bmp").c_str(), 0644), 0);
   fs::create_directories(work.path() / "x_DIR.bmp");
-  const int folder = open(work.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(folder, 0);
+  const HostFolder folder(work.path());
+  ASSERT_TRUE(folder.IsOpen());
   const std::vector<std::string> names{"x_SUN.bmp", "x_GONE.bmp", "x_LINK.bmp", "x_PIPE.bmp",
                                        "x_DIR.bmp"};
   for (const int threads : {1, 4}) EXPECT_EQ(FlushFiles(folder, names, threads), "") << threads;
-  close(folder);
 }
 
 struct Shrunk {

@@ -345,10 +345,9 @@ TEST_P(LookTest, TakesOnlyARegularFileWithTheBytes) {
   harness::TempDir work;
   const std::vector<std::uint8_t> bytes(2166, 0x5A);
   c.plant(work.path() / "x_A.bmp", bytes);
-  const int folder = open(work.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(folder, 0);
+  const HostFolder folder(work.path());
+  ASSERT_TRUE(folder.IsOpen());
   EXPECT_EQ(HoldsExactly(folder, "x_A.bmp", bytes, 0644, c.typeKnown), c.holds);
-  close(folder);
 }
 
 void Bytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
