@@ -79,11 +79,13 @@ class HostFolder {
   int error_ = 0;
 };
 
-// Calls each(name, type) for every entry but "." and "..", type as the listing gives it (the
-// file_mode type of the entry itself, 0 when the listing does not say). opened says whether the
-// folder could be listed at all; the result is 0 or why the listing stopped early.
+// Calls each(name, type, hidden) for every entry but "." and "..", type as the listing gives it
+// (the file_mode type of the entry itself, 0 when the listing does not say), hidden when the
+// host itself keeps it out of sight (Windows' hidden and system entries; names beginning with a
+// dot are the caller's to judge). opened says whether the folder could be listed at all; the
+// result is 0 or why the listing stopped early.
 int ListNames(const HostFolder& folder, bool& opened,
-              const std::function<void(std::string_view name, unsigned type)>& each);
+              const std::function<void(std::string_view name, unsigned type, bool hidden)>& each);
 
 // The facts of a name of the folder (of a link, not what it points at), or of what the name
 // leads to with followLinks; 0 or errno.

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "convert/host_files.h"
 
@@ -67,7 +67,7 @@ HostFolder::HostFolder(const std::filesystem::path& path) : path_(path) {
 HostFolder::~HostFolder() = default;
 
 int ListNames(const HostFolder& folder, bool& opened,
-              const std::function<void(std::string_view name, unsigned type)>& each) {
+              const std::function<void(std::string_view name, unsigned type, bool hidden)>& each) {
   opened = false;
   const int listing = dup(Fd(folder.Native()));
   if (listing < 0) return errno;
@@ -84,7 +84,7 @@ int ListNames(const HostFolder& folder, bool& opened,
     if (entry == nullptr) return errno;
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    each(name, DTTOIF(entry->d_type));
+    each(name, DTTOIF(entry->d_type), false);
   }
 }
 
@@ -135,10 +135,10 @@ HostFile CreateUnnamed(const HostFolder& folder, unsigned mode, int& error) {
 }
 
 int LinkIn(const HostFolder& folder, const HostFile& file, const std::string& name) {
-  char self[64];
-  std::snprintf(self, sizeof self, "/proc/self/fd/%d", Fd(file.Native()));
-  return linkat(AT_FDCWD, self, Fd(folder.Native()), name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
-                                                                                           : errno;
+  const std::string self = "/proc/self/fd/" + std::to_string(Fd(file.Native()));
+  return linkat(AT_FDCWD, self.c_str(), Fd(folder.Native()), name.c_str(), AT_SYMLINK_FOLLOW) == 0
+             ? 0
+             : errno;
 }
 
 int Rename(const HostFolder& folder, const std::string& from, const std::string& to) {

@@ -41,8 +41,8 @@ void AddFolder(const std::string& folder, bool recursive, IconInputs& inputs) {
   std::vector<std::string> files;
   std::vector<std::string> folders;
   bool opened = false;
-  const int error = ListNames(dir, opened, [&](std::string_view name, unsigned type) {
-    const bool hidden = name.front() == '.';
+  const int error = ListNames(dir, opened, [&](std::string_view name, unsigned type, bool unseen) {
+    const bool hidden = unseen || name.front() == '.';
     const std::string hostName(name);
     // The types come with the listing; only a link or an odd entry costs a look of its own.
     if (type == 0) {

@@ -28,7 +28,7 @@ OutputFolder::OutputFolder(const std::filesystem::path& folder) : folder_(folder
   // One look at what is there, so each file knows whether it replaces one. Only names an output
   // can have: in place, the icons themselves need no room here.
   bool opened = false;
-  ListNames(folder_, opened, [&](std::string_view name, unsigned type) {
+  ListNames(folder_, opened, [&](std::string_view name, unsigned type, bool) {
     if (IsOutputName(name)) existing_.push_back({std::string(name), type});
   });
   // Unlisted, every write takes the way that works for new and old names alike.

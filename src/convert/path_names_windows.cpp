@@ -30,7 +30,11 @@ std::string FolderOf(std::string_view path) {
 
 std::string JoinedPath(const std::string& folder, std::string_view name) {
   std::string path = folder;
-  if (path.empty() || (!IsSeparator(path.back()) && path.back() != ':')) path += '\\';
+  // With the separator the path already has, so in/meer gives in/meer/boot.ico as on POSIX.
+  if (path.empty() || (!IsSeparator(path.back()) && path.back() != ':')) {
+    const std::size_t last = path.find_last_of(Separators);
+    path += last == std::string::npos ? '\\' : path[last];
+  }
   path += name;
   return path;
 }
