@@ -3,7 +3,9 @@
 # compiles against an include folder of its own, which holds its own headers and those of the
 # layers below it and nothing else, so an include that points up or sideways is not found.
 # KORVANTIS_LIBRARY_<name> says what an outside library @name is in this build (empty: none);
-# KORVANTIS_SOURCES_<layer>, when set, replaces a layer's sources in this build.
+# KORVANTIS_SOURCES_<layer>, when set, replaces a layer's sources in this build. A layer named in
+# KORVANTIS_LAYERS_LEFT_OUT is not built, nor is any layer above it that uses it (the Windows
+# build's layers not yet ported); KORVANTIS_LAYERS_BUILT names the layers that are.
 include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
 
 # The include folder of a layer: links to the headers it may see, under their include paths.
@@ -25,11 +27,29 @@ function(korvantis_layer_view layer out)
 endfunction()
 
 function(korvantis_build_layers build)
+  set(built "")
   foreach(layer IN LISTS KORVANTIS_LAYER_NAMES)
-    if(NOT KORVANTIS_LAYER_${layer}_FOR STREQUAL "all"
-       AND NOT KORVANTIS_LAYER_${layer}_FOR STREQUAL build)
+    if(NOT "all" IN_LIST KORVANTIS_LAYER_${layer}_FOR
+       AND NOT build IN_LIST KORVANTIS_LAYER_${layer}_FOR)
       continue()
     endif()
+    if(layer IN_LIST KORVANTIS_LAYERS_LEFT_OUT)
+      continue()
+    endif()
+    set(uses_missing "")
+    foreach(use IN LISTS KORVANTIS_LAYER_${layer}_USES)
+      if(NOT use IN_LIST built)
+        list(APPEND uses_missing ${use})
+      endif()
+    endforeach()
+    if(uses_missing)
+      if(NOT KORVANTIS_LAYERS_LEFT_OUT)
+        message(FATAL_ERROR "cmake/layers.cmake: ${layer} is built for ${build} but uses "
+                            "${uses_missing}, which is not")
+      endif()
+      continue()
+    endif()
+    list(APPEND built ${layer})
     if(DEFINED KORVANTIS_SOURCES_${layer})
       set(sources ${KORVANTIS_SOURCES_${layer}})
     else()
@@ -65,4 +85,5 @@ function(korvantis_build_layers build)
       target_link_libraries(korvantis_${layer} INTERFACE ${deps})
     endif()
   endforeach()
+  set(KORVANTIS_LAYERS_BUILT ${built} PARENT_SCOPE)
 endfunction()

@@ -4,7 +4,7 @@
 #   NAME | FOLDERS | USES | BUILT FOR
 # FOLDERS are the layer's source folders (their own files, not their subfolders); USES are the
 # layers it may include and links, and outside libraries as @name (each build says what
-# @name is); BUILT FOR is "all", "desktop" or "web". A file belongs to the layer with the
+# @name is); BUILT FOR is "all" or one or more of "desktop", "web" and "windows". A file belongs to the layer with the
 # longest folder that holds it; main.cpp is a program, never part of a layer. A new layer or
 # host is one row here and its folder.
 set(KORVANTIS_LAYERS
@@ -15,13 +15,14 @@ set(KORVANTIS_LAYERS
   "hosts_common | src/hosts/common                           | platform | all"
   "sdl          | src/hosts/sdl                              | hosts_common @sdl @x11 | desktop"
   "web          | src/hosts/web                              | hosts_common | web"
-  "headless     | src/hosts/headless                         | hosts_common @png | desktop"
+  "windows      | src/hosts/windows                          | hosts_common | windows"
+  "headless     | src/hosts/headless                         | hosts_common @png | desktop windows"
   "toolkit      | src/toolkit                                | platform | all"
   "icons        | src/icons                                  | toolkit formats_png | all"
   "export       | src/export                                 | toolkit formats | all"
   "help         | src/help                                   | toolkit | all"
   "shell        | src/shell                                  | icons export help hosts_common | all"
-  "convert      | src/convert                                | formats_png dosview @threads | desktop"
+  "convert      | src/convert                                | formats_png dosview @threads | desktop windows"
 )
 
 # Splits the table into KORVANTIS_LAYER_NAMES and, per layer, KORVANTIS_LAYER_<name>_FOLDERS,
@@ -41,6 +42,12 @@ macro(korvantis_read_layers)
     foreach(cell layer_name layer_folders layer_uses layer_for)
       string(STRIP "${${cell}}" ${cell})
       string(REGEX REPLACE " +" ";" ${cell} "${${cell}}")
+    endforeach()
+    foreach(build IN LISTS layer_for)
+      if(NOT build MATCHES "^(all|desktop|web|windows)$")
+        message(FATAL_ERROR "cmake/layers.cmake: ${layer_name} is built for ${build}, which is "
+                            "not all, desktop, web or windows")
+      endif()
     endforeach()
     list(APPEND KORVANTIS_LAYER_NAMES ${layer_name})
     set(KORVANTIS_LAYER_${layer_name}_FOLDERS ${layer_folders})

@@ -2,7 +2,7 @@
 # The web build (emcmake cmake): the same program layers, on the browser host, linked to
 # korvantis.js + korvantis.wasm, with the samples packed as the start folder's first contents,
 # and the page beside them. No SDL: the browser draws. libpng and zlib are compiled with the
-# program from Debian's source packages (cmake/web_png.cmake), so the page reads icons as the
+# program from Debian's source packages (cmake/debian_png.cmake), so the page reads icons as the
 # desktop does.
 
 # Debian's emscripten runs its JavaScript tools with the machine's node, which may not look
@@ -22,8 +22,9 @@ add_compile_options(-Oz)
 add_link_options(-Oz)
 
 # The layers of cmake/layers.cmake that the browser runs; the icon reader with libpng and zlib
-# compiled from Debian's source packages (cmake/web_png.cmake), as on the desktop.
-include(cmake/web_png.cmake)
+# compiled from Debian's source packages (cmake/debian_png.cmake), as on the desktop.
+set(KORVANTIS_BUILD_NAME Web)
+include(cmake/debian_png.cmake)
 set(KORVANTIS_LIBRARY_png korvantis_libpng)
 include(cmake/layer_build.cmake)
 korvantis_build_layers(web)

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "harness/harness.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -113,11 +111,12 @@ std::vector<std::string> DirectoryNames(const std::filesystem::path& directory) 
   return names;
 }
 
-FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+#ifndef _WIN32
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
   getrlimit(RLIMIT_FSIZE, &saved_);
   previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
   rlimit lowered = saved_;
-  lowered.rlim_cur = bytes;
+  lowered.rlim_cur = static_cast<rlim_t>(bytes);
   setrlimit(RLIMIT_FSIZE, &lowered);
 }
 
@@ -125,6 +124,10 @@ FileSizeLimit::~FileSizeLimit() {
   setrlimit(RLIMIT_FSIZE, &saved_);
   std::signal(SIGXFSZ, previousHandler_);
 }
+#else
+FileSizeLimit::FileSizeLimit(std::uint64_t) {}
+FileSizeLimit::~FileSizeLimit() = default;
+#endif
 
 // A result left pending would block every file operation of the next test.
 void FileTest::SetUp() {

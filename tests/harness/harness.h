@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -61,17 +63,20 @@ std::string ReadFile(const std::filesystem::path& path);
 std::vector<std::string> DirectoryNames(const std::filesystem::path& directory = ".");
 
 // Lowers the largest file this process may write while the object lives: a write past it fails
-// with EFBIG, as on a full disk, instead of raising SIGXFSZ. Root is bound by it too.
+// with EFBIG, as on a full disk, instead of raising SIGXFSZ. Root is bound by it too. Windows
+// has no such limit: there the object does nothing, and its tests are KORVANTIS_LINUX_ONLY.
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t bytes);
+  explicit FileSizeLimit(std::uint64_t bytes);
   ~FileSizeLimit();
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
+#ifndef _WIN32
   rlimit saved_{};
   void (*previousHandler_)(int) = nullptr;
+#endif
 };
 
 // Base fixture for the DOS file tests: a fresh current directory, and no I/O result pending

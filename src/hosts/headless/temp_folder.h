@@ -3,20 +3,37 @@
 // the object goes: for scratch copies, demo folders and tests.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 class TempFolder {
  public:
+  // PREFIX-XXXXXX with six random letters and digits, made only if no such name is there yet
+  // (create_directory makes it or fails, as mkdtemp does), for the owner alone, on Linux and
+  // Windows alike.
   explicit TempFolder(std::string_view prefix) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    std::string pattern =
-        (std::filesystem::temp_directory_path(error) / (std::string(prefix) + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = std::filesystem::canonical(pattern, error);
+    const fs::path parent = fs::temp_directory_path(error);
+    if (error) return;
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<int> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = std::string(prefix) + "-";
+      for (int i = 0; i < 6; ++i) name += letters[pick(random)];
+      const fs::path folder = parent / name;
+      if (fs::create_directory(folder, error)) {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+        path_ = fs::canonical(folder, error);
+        return;
+      }
+      if (error && error != std::errc::file_exists) return;
+    }
   }
   ~TempFolder() {
     if (path_.empty()) return;

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# libpng and zlib for the web build, compiled with it from Debian's own source packages, so the
-# page decodes PNG-compressed icon images with the same libpng as the desktop. The sources are
+# libpng and zlib for the web and the Windows builds, compiled with them from Debian's own source
+# packages, so the page and the Windows program decode PNG-compressed icon images with the same
+# libpng as the desktop. The sources are
 # fetched once into the build folder (scripts/debian-source makes the deb-src lines from this
 # machine's apt sources); each version is pinned, with the one before it as a fallback, since
 # the newest security release can be missing from the archive.
@@ -18,14 +19,14 @@ if(NOT EXISTS ${libpng_dir}/png.c OR NOT EXISTS ${zlib_dir}/inflate.c)
     RESULT_VARIABLE fetched)
   if(NOT fetched EQUAL 0)
     message(FATAL_ERROR "The sources of libpng and zlib could not be fetched (see above); the "
-                        "web build compiles them from Debian's source packages.")
+                        "${KORVANTIS_BUILD_NAME} build compiles them from Debian's source packages.")
   endif()
 endif()
 file(READ ${KORVANTIS_DEBIAN_SOURCES}/libpng1.6.version libpng_version)
 file(READ ${KORVANTIS_DEBIAN_SOURCES}/zlib.version zlib_version)
 string(STRIP "${libpng_version}" libpng_version)
 string(STRIP "${zlib_version}" zlib_version)
-message(STATUS "Web build: libpng ${libpng_version} and zlib ${zlib_version} from Debian's sources")
+message(STATUS "${KORVANTIS_BUILD_NAME} build: libpng ${libpng_version} and zlib ${zlib_version} from Debian's sources")
 
 # Third-party code as it comes: its own warnings are not ours to fix.
 set(zlib_sources adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c

@@ -1,0 +1,93 @@
+# SPDX-License-Identifier: MIT
+# The Windows build (cmake/windows-toolchain.cmake, which make windows uses): the program's layers
+# cross-compiled with mingw-w64, on the Windows host, linked static, so each .exe needs only
+# Windows' own DLLs. libpng and zlib are compiled with the program from Debian's source packages
+# (cmake/debian_png.cmake), as for the web. With KORVANTIS_TESTS, the test programs too
+# (tests/windows/programs.cmake), which make test runs under wine (tests/windows/CMakeLists.txt).
+
+# What is not yet ported to Windows: these layers (and every layer that uses one of them) and
+# these programs are left out of the Windows build. A port that lands takes its names off. To
+# try what a port still lacks: -DKORVANTIS_WINDOWS_PENDING= (or a shorter list) at configure.
+if(NOT DEFINED KORVANTIS_WINDOWS_PENDING)
+  set(KORVANTIS_WINDOWS_PENDING
+    dosview platform     # the machine and the DOS view of a host folder
+    convert              # the converter's layer
+    windows              # the Windows host
+    korvantis            # the program, on the Windows host
+    korvantis-convert    # the converter
+  )
+endif()
+
+# No libstdc++, libgcc or winpthread DLL beside the .exe: everything static.
+add_link_options(-static)
+# Unicode Windows calls (W) by default; no min/max macros from <windows.h>.
+add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+
+# The wrapper that runs this build's programs under wine, in this build folder's wine prefix;
+# the toolchain names it as the build's emulator.
+set(KORVANTIS_WINEPREFIX ${PROJECT_BINARY_DIR}/wine)
+set(KORVANTIS_WINE_RUN ${PROJECT_BINARY_DIR}/wine-run)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/wine-run.in ${KORVANTIS_WINE_RUN}
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                   WORLD_EXECUTE
+  @ONLY)
+
+set(KORVANTIS_BUILD_NAME Windows)
+include(cmake/debian_png.cmake)
+set(KORVANTIS_LIBRARY_png korvantis_libpng)
+set(KORVANTIS_LIBRARY_threads "")  # std::thread is in the -posix compilers' own library
+set(KORVANTIS_LAYERS_LEFT_OUT ${KORVANTIS_WINDOWS_PENDING})
+include(cmake/layer_build.cmake)
+korvantis_build_layers(windows)
+list(JOIN KORVANTIS_LAYERS_BUILT " " built)
+message(STATUS "Windows build: layers ${built}")
+if(KORVANTIS_WINDOWS_PENDING)
+  list(JOIN KORVANTIS_WINDOWS_PENDING " " pending)
+  message(STATUS "Windows build: not yet ported (KORVANTIS_WINDOWS_PENDING): ${pending}")
+endif()
+
+# A program is built when it is not pending and the layers it links are built.
+function(korvantis_windows_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 program "" "" "SOURCES;LAYERS")
+  if(name IN_LIST KORVANTIS_WINDOWS_PENDING)
+    return()
+  endif()
+  foreach(layer IN LISTS program_LAYERS)
+    if(NOT TARGET korvantis_${layer})
+      return()
+    endif()
+  endforeach()
+  add_executable(${name} ${program_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  list(TRANSFORM program_LAYERS PREPEND korvantis_)
+  target_link_libraries(${name} PRIVATE ${program_LAYERS})
+  set(KORVANTIS_WINDOWS_PROGRAMS ${KORVANTIS_WINDOWS_PROGRAMS} ${name} PARENT_SCOPE)
+endfunction()
+
+# CLI11 is header-only; its folder alone is put on the include path, never all of /usr/include.
+find_path(KORVANTIS_CLI11_INCLUDE CLI/CLI.hpp PATHS /usr/include NO_DEFAULT_PATH
+  NO_CMAKE_FIND_ROOT_PATH)
+if(KORVANTIS_CLI11_INCLUDE)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/cli11)
+  file(CREATE_LINK ${KORVANTIS_CLI11_INCLUDE}/CLI ${PROJECT_BINARY_DIR}/cli11/CLI SYMBOLIC)
+  add_library(korvantis_cli11 INTERFACE)
+  target_include_directories(korvantis_cli11 SYSTEM INTERFACE ${PROJECT_BINARY_DIR}/cli11)
+endif()
+
+set(KORVANTIS_WINDOWS_PROGRAMS "")
+korvantis_windows_program(korvantis SOURCES src/main.cpp LAYERS shell windows)
+korvantis_windows_program(korvantis-convert SOURCES src/convert/main.cpp LAYERS convert)
+if(TARGET korvantis-convert)
+  target_include_directories(korvantis-convert PRIVATE ${KORVANTIS_LAYER_convert_VIEW})
+  target_link_libraries(korvantis-convert PRIVATE korvantis_cli11)
+  target_compile_definitions(korvantis-convert PRIVATE KORVANTIS_VERSION="${PROJECT_VERSION}")
+endif()
+
+if(KORVANTIS_TESTS)
+  enable_testing()
+  include(tests/windows/programs.cmake)
+endif()
+
+# build-windows/korvantis-VERSION-windows-x86_64.zip: the programs, the samples, the README for
+# Windows and the licence (the target zip; make windows builds it).
+include(cmake/windows_zip.cmake)
