@@ -30,6 +30,17 @@ if(CMAKE_SCRIPT_MODE_FILE)
   if(NOT zipped EQUAL 0)
     message(FATAL_ERROR "${ZIP} could not be written")
   endif()
+  # The archive takes --mtime, but libarchive also puts each staged file's access and change
+  # times into the entry's extended timestamp (the "UT" field: flags 7, then three 32-bit
+  # times), and the builder's user and group into the "ux" field: the times are set to the
+  # fixed one and the owner to 0 (perl is part of every Debian system).
+  execute_process(
+    COMMAND perl -0777 -pi -e [=[s/UT\x0d\x00\x07(....)(........)/UT\x0d\x00\x07$1$1$1/gs; s/ux\x0b\x00\x01\x04....\x04..../ux\x0b\x00\x01\x04\0\0\0\0\x04\0\0\0\0/gs]=]
+            ${ZIP}
+    RESULT_VARIABLE fixed)
+  if(NOT fixed EQUAL 0)
+    message(FATAL_ERROR "the times in ${ZIP} could not be fixed")
+  endif()
   return()
 endif()
 
