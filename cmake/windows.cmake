@@ -10,7 +10,7 @@
 # try what a port still lacks: -DKORVANTIS_WINDOWS_PENDING= (or a shorter list) at configure.
 if(NOT DEFINED KORVANTIS_WINDOWS_PENDING)
   set(KORVANTIS_WINDOWS_PENDING
-    dosview platform     # the machine and the DOS view of a host folder
+    platform             # the machine
     convert              # the converter's layer
     windows              # the Windows host
     korvantis            # the program, on the Windows host
