@@ -12,6 +12,7 @@
 
 #include "export/output_path.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "toolkit/drawing.h"
@@ -120,6 +121,7 @@ TEST_F(SaveDialogTest, BmpAnd64PWriteTheirFilesIntoTheStartDirectory) {
 // The fault: started in a folder that had been removed, the program took "." for its start
 // directory, and the bitmap landed in the folder the file list had moved to since.
 TEST_F(SaveDialogTest, StartedInARemovedFolderASaveFailsWithPathNotFound) {
+  KORVANTIS_LINUX_ONLY("Windows removes no folder that a process has as its current one");
   const fs::path gone = dir.path() / "gone";
   fs::create_directory(gone);
   fs::current_path(gone);

@@ -16,6 +16,7 @@
 #include "export/bitmap_writer.h"
 #include "export/image_block_writer.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "platform/graph/graph.h"
 #include "platform/machine.h"
 #include "platform/runtime.h"
@@ -212,6 +213,8 @@ TEST_F(WritersTest, AFailedWriteEndsTheRunAndLeavesTheOlderFileAsItWas) {
   harness::WriteFile(dir.path() / "TAKEN" / "x_A.bmp" / "KEEP", "kept");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Linux only: a file size limit (setrlimit) stands in for the full disk.
+    if (c.diskFull && !harness::LinuxOnlyCases) continue;
     const fs::path start = dir.path() / c.startDirectory;
     StartDirectory = start.string();
     if (c.diskFull) harness::WriteFile(start / c.file, "older");  // creates the directory

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "harness/program_folder.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "platform/machine.h"
@@ -139,9 +140,9 @@ void FileTest::TearDown() {
 
 void SaveScreenshot(const Frame& frame, const std::string& name) {
   std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path program = TestProgramFolder();
   const std::filesystem::path folder =
-      (error ? std::filesystem::current_path() : exe.parent_path()) / "screenshots";
+      (program.empty() ? std::filesystem::current_path() : program) / "screenshots";
   std::filesystem::create_directories(folder, error);
   const std::filesystem::path file = folder / (name + ".png");
   if (!WriteFramePng(frame, file.string())) ADD_FAILURE() << "could not write " << file;

@@ -88,7 +88,8 @@ class FileTest : public ::testing::Test {
   TempDir dir;
 };
 
-// Saves the frame as build-dir/screenshots/NAME.png, for looking at what a test saw.
+// Saves the frame as screenshots/NAME.png beside the test program, for looking at what a test
+// saw.
 void SaveScreenshot(const Frame& frame, const std::string& name);
 
 // A rectangle of the screen, both corners included.

@@ -12,3 +12,15 @@
 #else
 #define KORVANTIS_LINUX_ONLY(reason) static_cast<void>(0)
 #endif
+
+namespace harness {
+
+// For a table whose cases mostly hold everywhere: whether its Linux-only cases run here. The
+// table says beside them why they are Linux-only.
+#ifdef _WIN32
+inline constexpr bool LinuxOnlyCases = false;
+#else
+inline constexpr bool LinuxOnlyCases = true;
+#endif
+
+}  // namespace harness

@@ -14,6 +14,7 @@
 #include "fixtures.h"
 #include "harness/file_access.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "icons/directory_listing.h"
 #include "icons/icon_loader.h"
 #include "platform/dos/dos.h"
@@ -337,15 +338,17 @@ TEST_F(FileChooserTest, AnEntryThatCannotBeReadLoadsNothingAndLeavesNoNameToSave
     fs::remove(icon);
     fs::create_directory(icon);
   };
-  const UnloadableCase cases[] = {
+  std::vector<UnloadableCase> cases = {
       {"a folder named like an icon", true, nullptr},
       {"removed after the listing", false, [](const fs::path& icon) { fs::remove(icon); }},
       {"a folder since the listing", false, toFolder},
-      {"no read permission", false,
-       [](const fs::path& icon) { fs::permissions(icon, fs::perms::none); }},
   };
   harness::PermissionsBind bound;
-  ASSERT_TRUE(bound.ok());
+  if (harness::LinuxOnlyCases) {  // POSIX permission bits
+    ASSERT_TRUE(bound.ok());
+    cases.push_back({"no read permission", false,
+                     [](const fs::path& icon) { fs::permissions(icon, fs::perms::none); }});
+  }
   for (const UnloadableCase& c : cases) {
     SCOPED_TRACE(c.name);
     harness::TempDir folder;
@@ -433,6 +436,7 @@ TEST_F(FileChooserTest, AShownAliasLoadsTheFileItWasShownFor) {
 // A folder that can be entered but not read (mode 0311, as another user) lists "." and "..",
 // when it is entered and when the list opens in it; ".." leads back out.
 TEST_F(FileChooserTest, AFolderThatCannotBeReadStillOffersTheWayBack) {
+  KORVANTIS_LINUX_ONLY("POSIX permission bits");
   fs::create_directory(dir.path() / "LOCKED");
   harness::WriteFile(dir.path() / "LOCKED" / "A.ICO", "");
   fs::permissions(dir.path() / "LOCKED", static_cast<fs::perms>(0311));

@@ -13,6 +13,7 @@
 #include "fixtures.h"
 #include "harness/file_access.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "icons/directory_listing.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
@@ -296,6 +297,7 @@ TEST_F(GalleryTest, ClicksOnTheBoundsOrWithAnotherButtonDoNothing) {
 // A folder named like an icon and a file without read permission keep their cells, frame and
 // label, black inside; the icons after them keep their places and the run goes on.
 TEST_F(GalleryTest, AListedEntryThatCannotBeReadKeepsItsCellBlack) {
+  KORVANTIS_LINUX_ONLY("POSIX permission bits");
   MakeIcons(dir.path(), 4);
   fs::remove(dir.path() / IconName(2));
   fs::create_directory(dir.path() / IconName(2));

@@ -2,7 +2,9 @@
 #include "icons/icon_loader.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +16,7 @@
 #include "fixtures.h"
 #include "harness/file_access.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "platform/dos/dos.h"
 #include "platform/graph/graph.h"
 #include "platform/runtime.h"
@@ -186,15 +189,20 @@ struct FailureCase {
 // draws anything, and no icon is left selected to be saved.
 TEST_F(IconLoaderTest, AnIconThatCannotBeReadLoadsNothingAndIsNotKept) {
   std::filesystem::create_directory(dir.path() / "DIR.ICO");
+  std::vector<FailureCase> cases = {FailureCase{"NOPE.ICO", 2}, FailureCase{"DIR.ICO", 5}};
+  std::optional<harness::PermissionsBind> bound;
+#ifndef _WIN32
+  // Linux only: a FIFO, /proc and POSIX permission bits.
   std::filesystem::create_symlink("/proc/self/mem", dir.path() / "EIO.ICO");
   ASSERT_EQ(mkfifo((dir.path() / "FIFO.ICO").c_str(), 0644), 0);
   harness::WriteFile(dir.path() / "LOCKED.ICO", AllBlack);
   std::filesystem::permissions(dir.path() / "LOCKED.ICO", std::filesystem::perms::none);
-  harness::PermissionsBind bound;
-  ASSERT_TRUE(bound.ok());
-  for (const FailureCase c :
-       {FailureCase{"NOPE.ICO", 2}, FailureCase{"DIR.ICO", 5}, FailureCase{"FIFO.ICO", 5},
-        FailureCase{"LOCKED.ICO", 5}, FailureCase{"EIO.ICO", 100}}) {
+  bound.emplace();
+  ASSERT_TRUE(bound->ok());
+  cases.insert(cases.end(), {FailureCase{"FIFO.ICO", 5}, FailureCase{"LOCKED.ICO", 5},
+                             FailureCase{"EIO.ICO", 100}});
+#endif
+  for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     SelectedName = c.name;
     int code = -1;

@@ -63,7 +63,7 @@ TEST(StartupTest, WithoutAPointerDriverTheRunEndsBeforeGraphics) {
 
 struct StartCase {
   const char* name;
-  bool root;  // start in "/" instead of a fresh directory
+  bool root;  // start in the root folder ("/", or the drive's on Windows) instead of a fresh one
 };
 
 class WholeRun : public ::testing::TestWithParam<StartCase> {};
@@ -71,7 +71,7 @@ class WholeRun : public ::testing::TestWithParam<StartCase> {};
 TEST_P(WholeRun, FarewellEndsWithCodeZeroInTheStartDirectory) {
   harness::TempDir dir;
   fs::create_directory(dir.path() / "elders");
-  const fs::path start = GetParam().root ? fs::path("/") : dir.path();
+  const fs::path start = GetParam().root ? dir.path().root_path() : dir.path();
   fs::current_path(start);
 
   HeadlessHost host;

@@ -11,6 +11,7 @@
 
 #include "harness/file_access.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "hosts/headless/headless_host.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,7 @@ TEST(StopMessage, IsTheLineThenItsCause) {
 
 // SAVE and BMP with CAT.ICO shown (opened at "ON"), in a start folder the user cannot write.
 TEST(StopMessage, ASaveIntoAFolderThatCannotBeWrittenIsShownWithItsCause) {
+  KORVANTIS_LINUX_ONLY("POSIX permission bits");
   harness::TempDir dir;
   fs::copy_file(fs::path(KORVANTIS_SOURCE_DIR) / "samples" / "CAT.ICO", dir.path() / "CAT.ICO");
   harness::WriteFile(dir.path() / "x_CAT.bmp", "older");

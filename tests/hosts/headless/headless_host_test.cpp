@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "harness/program_folder.h"
 
 namespace {
 
@@ -372,8 +373,7 @@ TEST(FramePng, ScreenshotLandsBesideTheTestProgram) {
   frame.cursorX = 300;
   frame.cursorY = 200;
   harness::SaveScreenshot(frame, "headless_banded_with_arrow");
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-  const auto file = exe.parent_path() / "screenshots" / "headless_banded_with_arrow.png";
+  const auto file = harness::TestProgramFolder() / "screenshots" / "headless_banded_with_arrow.png";
   const auto rgb = ReadPng(file.string());
   ASSERT_FALSE(rgb.empty()) << file;
   EXPECT_EQ(RgbAt(rgb, 300, 200), 0x000000u);
