@@ -53,10 +53,12 @@ unsigned TypeOfAttributes(DWORD attributes, DWORD reparseTag) {
 
 int FactsOfHandle(HANDLE handle, FileFacts& facts) {
   facts = FileFacts{};
-  facts.ours = true;  // Windows' owners are not compared: its permissions are no mode bits
+  // Windows' owners and access lists are not read: a file counts as this user's, open to no one
+  // else, which no fresh file is tighter than.
+  facts.ours = true;
   const DWORD kind = GetFileType(handle);
   if (kind == FILE_TYPE_CHAR || kind == FILE_TYPE_PIPE) {
-    facts.mode = (kind == FILE_TYPE_CHAR ? file_mode::CharDevice : file_mode::Fifo) | 0666;
+    facts.mode = (kind == FILE_TYPE_CHAR ? file_mode::CharDevice : file_mode::Fifo) | 0600;
     return 0;
   }
   BY_HANDLE_FILE_INFORMATION info{};
@@ -69,7 +71,7 @@ int FactsOfHandle(HANDLE handle, FileFacts& facts) {
     }
   }
   const bool readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-  facts.mode = TypeOfAttributes(info.dwFileAttributes, tag) | (readOnly ? 0444u : 0666u);
+  facts.mode = TypeOfAttributes(info.dwFileAttributes, tag) | (readOnly ? 0400u : 0600u);
   facts.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
   facts.device = info.dwVolumeSerialNumber;
   facts.number = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;

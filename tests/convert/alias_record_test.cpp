@@ -4,8 +4,6 @@
 // written for and warns when it replaces one written for another.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,6 +12,7 @@
 #include "convert/command.h"
 #include "convert/output_folder.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +25,8 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST(AliasRecord, ReplacingAnAliasOutputOfAnotherIconIsAWarning) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   fs::create_directories(work.path() / "in");
   fs::copy_file(SamplesDir / "SUN.ICO", work.path() / "in" / "My Favourite Icon.ico");
@@ -72,6 +73,8 @@ TEST(AliasRecord, ReplacingAnAliasOutputOfAnotherIconIsAWarning) {
 }
 
 TEST(AliasRecord, AnInputNobodyElseMayReadKeepsItsNameToo) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   fs::create_directories(work.path() / "in");
   fs::copy_file(SamplesDir / "SUN.ICO", work.path() / "in" / "Private Icon.ico");
@@ -79,9 +82,8 @@ TEST(AliasRecord, AnInputNobodyElseMayReadKeepsItsNameToo) {
                   fs::perms::owner_read | fs::perms::owner_write);
   const auto result = command::RunShell("umask 022 && \"$KC\" --out out in 2>&1");
   ASSERT_EQ(result.status, 0) << result.output;
-  struct stat info {};
-  ASSERT_EQ(stat((work.path() / "out" / ".korvantis-aliases").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  const fs::perms record = fs::status(work.path() / "out" / ".korvantis-aliases").permissions();
+  EXPECT_EQ(static_cast<unsigned>(record) & 0777, 0600u);
 }
 
 // Two runs into one folder at once: each puts its own entries into the record as the other left
@@ -126,6 +128,8 @@ class HostileRecordTest : public ::testing::TestWithParam<Hostile> {};
 // Whatever takes the record's place, the icons are converted, nothing elsewhere is written,
 // and the run ends as it should.
 TEST_P(HostileRecordTest, TheIconsAreConvertedAndNothingElseIsTouched) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   fs::create_directories(work.path() / "in");
   fs::copy_file(SamplesDir / "SUN.ICO", work.path() / "in" / "My Favourite Icon.ico");

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
-// korvantis-convert run as a user runs it, from a shell.
+// korvantis-convert run as a user runs it, from a POSIX shell. Windows has none: there every
+// run fails at once and the tests that make them are KORVANTIS_LINUX_ONLY (windows.convert_samples
+// runs the .exe instead).
 #pragma once
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cstdio>
@@ -20,7 +24,10 @@ struct Result {
 };
 
 // Runs the shell line with the converter's path for $KC; its output is what reaches the pipe.
-inline Result RunShell(const std::string& line) {
+inline Result RunShell([[maybe_unused]] const std::string& line) {
+#ifdef _WIN32
+  return {-1, "no POSIX shell"};
+#else
   const std::string command = std::string("KC='") + KORVANTIS_CONVERT_BIN + "'; export KC; " + line;
   Result result{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
@@ -30,6 +37,7 @@ inline Result RunShell(const std::string& line) {
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+#endif
 }
 
 // The converter with these arguments, stdout and stderr together.
@@ -45,8 +53,12 @@ struct UserPrefix {
   std::string whyNot;
 };
 
-inline UserPrefix AsUnprivilegedUser(const std::filesystem::path& work, unsigned uid = 65534) {
+inline UserPrefix AsUnprivilegedUser(const std::filesystem::path& work,
+                                     [[maybe_unused]] unsigned uid = 65534) {
   std::filesystem::permissions(work, std::filesystem::perms::all);
+#ifdef _WIN32
+  return {"", "no POSIX users"};
+#else
   if (geteuid() != 0) return {};
   if (RunShell("command -v setpriv >/dev/null").status != 0) return {"", "root without setpriv"};
   // The user must reach the work folder and the converter itself (a package build may lie in a
@@ -62,6 +74,7 @@ inline UserPrefix AsUnprivilegedUser(const std::filesystem::path& work, unsigned
   }
   const std::string id = std::to_string(uid);
   return {"setpriv --reuid=" + id + " --regid=" + id + " --clear-groups ", ""};
+#endif
 }
 
 // Whether a process of this machine runs as uid.
@@ -83,7 +96,11 @@ inline bool UidInUse(unsigned uid) {
 // so that nothing else on the machine, a sibling test included, takes up the room: as root a uid
 // no process has (one per test process, from its pid), otherwise a user namespace of its own,
 // which counts only its own processes.
-inline UserPrefix UnderProcessLimit(const std::filesystem::path& work, int processes) {
+inline UserPrefix UnderProcessLimit([[maybe_unused]] const std::filesystem::path& work,
+                                    [[maybe_unused]] int processes) {
+#ifdef _WIN32
+  return {"", "no POSIX process limit"};
+#else
   const std::string limit = "prlimit --nproc=" + std::to_string(processes) + " ";
   if (geteuid() != 0) {
     std::filesystem::permissions(work, std::filesystem::perms::all);
@@ -97,6 +114,16 @@ inline UserPrefix UnderProcessLimit(const std::filesystem::path& work, int proce
   UserPrefix user = AsUnprivilegedUser(work, uid);
   if (user.whyNot.empty()) user.command += limit;
   return user;
+#endif
+}
+
+// Makes a FIFO at path; false where there are none.
+inline bool MakeFifo([[maybe_unused]] const std::filesystem::path& path) {
+#ifdef _WIN32
+  return false;
+#else
+  return mkfifo(path.c_str(), 0644) == 0;
+#endif
 }
 
 }  // namespace command

@@ -4,6 +4,7 @@
 // bounded reads of huge files, and a clean stop on Ctrl-C and SIGTERM.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "convert/command.h"
 #include "convert/progress.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +57,8 @@ void PrintTo(const ErrorCase& c, std::ostream* out) {
 class CommandErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(CommandErrorTest, SaysWhatWentWrongAndExitsAsItShould) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   const ErrorCase& c = GetParam();
   harness::TempDir work;
   c.setUp(work.path());
@@ -98,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"x_LOOP.bmp"}},
         ErrorCase{"FifoAndDevice",
                   [](const fs::path& w) {
-                    ASSERT_EQ(mkfifo((w / "pipe.ico").c_str(), 0644), 0);
+                    ASSERT_TRUE(command::MakeFifo(w / "pipe.ico"));
                     fs::create_directories(w / "in");
-                    ASSERT_EQ(mkfifo((w / "in" / "queue.ico").c_str(), 0644), 0);
+                    ASSERT_TRUE(command::MakeFifo(w / "in" / "queue.ico"));
                     CopySample("SUN.ICO", w / "in" / "sun.ico");
                   },
                   "pipe.ico /dev/null in",
@@ -188,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Bad usage, whoever finds it (the option parser or the converter): every line said starts with
 // the program's name, nothing is written, and the exit status is 2.
 TEST(Command, BadUsageIsOneNamedLineAndStatus2) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   struct Usage {
     const char* arguments;
     const char* said;
@@ -220,6 +227,8 @@ TEST(Command, BadUsageIsOneNamedLineAndStatus2) {
 }
 
 TEST(Command, HelpIsTheSameForBothFlagsAndFitsEightyColumns) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   const auto help = command::Run("--help");
   const auto h = command::Run("-h");
   EXPECT_EQ(help.status, 0);
@@ -239,6 +248,8 @@ TEST(Command, HelpIsTheSameForBothFlagsAndFitsEightyColumns) {
 // A folder that is there is written into whatever its name; a missing one of any other name is
 // made.
 TEST(Command, OutFoldersNamedLikeImagesAreTakenOnceTheyExist) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   CopySample("SUN.ICO", work.path() / "sun.ico");
   fs::create_directories(work.path() / "out.64p");
@@ -253,6 +264,8 @@ TEST(Command, OutFoldersNamedLikeImagesAreTakenOnceTheyExist) {
 // A file named on the command line is an icon by what it holds: one named otherwise is converted
 // under its own name with a note, which --quiet keeps back.
 TEST(Command, AnIconNamedOtherwiseIsConvertedWithANote) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   CopySample("SUN.ICO", work.path() / "sun.png");
   CopySample("STAR.ICO", work.path() / "Star Icon");
@@ -282,6 +295,8 @@ TEST(Command, AnIconNamedOtherwiseIsConvertedWithANote) {
 }
 
 TEST(Command, AFullStandardOutputIsAnError) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   for (const char* arguments :
        {"--help", "--version", "-v " KORVANTIS_SOURCE_DIR "/samples/SUN.ICO"}) {
     harness::TempDir work;
@@ -295,6 +310,8 @@ TEST(Command, AFullStandardOutputIsAnError) {
 }
 
 TEST(Command, ADeletedCurrentFolderDoesNotMatterWithAbsolutePaths) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   const fs::path gone = work.path() / "gone";
   fs::create_directories(gone);
@@ -307,6 +324,8 @@ TEST(Command, ADeletedCurrentFolderDoesNotMatterWithAbsolutePaths) {
 }
 
 TEST(Command, PermissionDeniedIsSaidAsSuch) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   const UserPrefix asUser = AsUnprivilegedUser(work.path());
   if (!asUser.whyNot.empty()) GTEST_SKIP() << asUser.whyNot;
@@ -356,6 +375,8 @@ void PrintTo(const ThreadLimit& limit, std::ostream* out) {
 class ThreadLimitTest : public ::testing::TestWithParam<ThreadLimit> {};
 
 TEST_P(ThreadLimitTest, StillConvertsEverything) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   const UserPrefix limited = command::UnderProcessLimit(work.path(), GetParam().processes);
   if (!limited.whyNot.empty()) GTEST_SKIP() << limited.whyNot;
@@ -386,6 +407,8 @@ INSTANTIATE_TEST_SUITE_P(Command, ThreadLimitTest,
 // Outputs that are links, to a file elsewhere or to nothing, are replaced by the new files; what
 // a link pointed to is never written through it.
 TEST(Command, AnOutputThatIsALinkIsReplacedNotFollowed) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   CopySample("SUN.ICO", work.path() / "in" / "sun.ico");
   CopySample("STAR.ICO", work.path() / "in" / "star.ico");
@@ -403,6 +426,7 @@ TEST(Command, AnOutputThatIsALinkIsReplacedNotFollowed) {
   }
 }
 
+#ifndef _WIN32
 // User and system time of every process this one has run and waited for, so far.
 double ChildProcessorSeconds() {
   rusage usage{};
@@ -596,6 +620,30 @@ TEST(Command, SigtermEndsARunStuckBeforeTheFirstIcon) {
   EXPECT_FALSE(fs::exists(out / "x_SUN.bmp"));
 }
 
+#else
+// Windows has no POSIX signals, fork or processor time of child processes: these are skipped
+// there (windows.convert_samples stops the .exe with Ctrl-C).
+constexpr const char* PosixProcesses = "POSIX signals and processes";
+TEST(Command, AHugeSparseFileCostsNoMoreThanASmallOne) {
+  KORVANTIS_LINUX_ONLY(PosixProcesses);
+}
+TEST(Command, CtrlCStopsCleanlyWith130) {
+  KORVANTIS_LINUX_ONLY(PosixProcesses);
+}
+TEST(Command, SigtermStopsCleanlyWith143) {
+  KORVANTIS_LINUX_ONLY(PosixProcesses);
+}
+TEST(Command, ASecondSignalDoesNotChangeTheFirstOnesStatus) {
+  KORVANTIS_LINUX_ONLY(PosixProcesses);
+}
+TEST(Command, SigtermEndsARunThatWaitsOnAFullPipe) {
+  KORVANTIS_LINUX_ONLY(PosixProcesses);
+}
+TEST(Command, SigtermEndsARunStuckBeforeTheFirstIcon) {
+  KORVANTIS_LINUX_ONLY(PosixProcesses);
+}
+#endif  // _WIN32
+
 }  // namespace
 
 namespace {
@@ -623,6 +671,8 @@ TEST(Progress, TheLineAndTheSummarySayHowFarAndHowFast) {
 // Run under script(1), the converter sees a terminal: the line is redrawn at most ten times a
 // second, and taken away before the summary.
 TEST(Progress, OnATerminalTheLineIsRedrawnAtMostTenTimesASecond) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   if (command::RunShell("command -v script >/dev/null").status != 0) GTEST_SKIP() << "no script";
   harness::TempDir work;
   const fs::path in = work.path() / "in";

@@ -12,6 +12,7 @@
 #include "convert/palette_remap.h"
 #include "export/save_dialog.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "icons/icon_loader.h"
 #include "icons/rotate_mirror.h"
 #include "toolkit/program_state.h"
@@ -187,6 +188,8 @@ auto RunConverter(const std::string& arguments) {
 }
 
 TEST(ConverterCommand, ConvertsAFolderIntoTheOutputFolder) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   fs::copy(SamplesDir / "meer", work.path() / "in");
   const auto result = RunConverter("--out out in");
@@ -212,6 +215,8 @@ TEST(ConverterCommand, ConvertsAFolderIntoTheOutputFolder) {
 }
 
 TEST(ConverterCommand, ReportsEachFailureAndGoesOn) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   fs::create_directories(work.path() / "a");
   fs::copy(SamplesDir / "STAR.ICO", work.path() / "a" / "STAR.ICO");
@@ -241,6 +246,8 @@ TEST(ConverterCommand, ReportsEachFailureAndGoesOn) {
 }
 
 TEST(ConverterCommand, AnOutputFolderThatIsAFileIsRefusedBeforeAnyIcon) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   harness::WriteFile(work.path() / "plainfile", "x");
   for (const char* out : {"plainfile", "plainfile/sub"}) {
@@ -253,6 +260,8 @@ TEST(ConverterCommand, AnOutputFolderThatIsAFileIsRefusedBeforeAnyIcon) {
 }
 
 TEST(ConverterCommand, WorkerThreadsWriteTheSameFilesAndReportInInputOrder) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   fs::copy(SamplesDir, work.path() / "in", fs::copy_options::recursive);
   const auto one = RunConverter("--jobs 1 --out one in");
@@ -271,6 +280,8 @@ TEST(ConverterCommand, WorkerThreadsWriteTheSameFilesAndReportInInputOrder) {
 }
 
 TEST(ConverterCommand, BadUsageExitsWithTwo) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   for (const char* arguments : {"", "--format gif x.ico", "--rotate -1 x.ico", "--rotate 4 x.ico",
                                 "--rotate 1.5 x.ico", "--bogus x.ico", "--jobs 0 x.ico"}) {
     EXPECT_EQ(RunConverter(arguments).status, 2) << arguments;

@@ -4,9 +4,6 @@
 // not readable by others either.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -16,6 +13,7 @@
 #include "convert/command.h"
 #include "convert/converter.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +31,9 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 unsigned ModeOf(const fs::path& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  return ec ? 0 : static_cast<unsigned>(status.permissions()) & 07777;
 }
 
 // in/ holds an icon and two links planted beside it, one to a private icon and one in a
@@ -50,6 +49,8 @@ void PlantLinks(const fs::path& work) {
 }
 
 TEST(InputLinks, ALinkInsideAFolderIsSkippedWithANote) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   PlantLinks(work.path());
   const auto result = command::Run("--lenient --recursive --out out in");
@@ -76,6 +77,8 @@ TEST(InputLinks, ALinkInsideAFolderIsSkippedWithANote) {
 // link to one, is passed over without a word and never entered through the link; each of the
 // rest is said once (in the order the folder lists them), and only the icon is converted.
 TEST(InputLinks, EachKindOfEntryNamedLikeAnIconIsTakenAsItIs) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   const fs::path in = work.path() / "in";
   CopySample("SUN.ICO", in / "sub" / "A.ICO");
@@ -84,7 +87,7 @@ TEST(InputLinks, EachKindOfEntryNamedLikeAnIconIsTakenAsItIs) {
   fs::create_symlink("sub", in / ".hidden link.ico");
   fs::create_symlink("nowhere", in / "broken.ico");
   CopySample("MOON.ICO", in / ".hidden.ico");
-  ASSERT_EQ(mkfifo((in / "queue.ico").c_str(), 0644), 0);
+  ASSERT_TRUE(command::MakeFifo(in / "queue.ico"));
   const auto result = command::Run("--recursive --out out in");
   EXPECT_EQ(result.status, 1) << result.output;
   std::vector<std::string> lines;
@@ -106,6 +109,8 @@ TEST(InputLinks, EachKindOfEntryNamedLikeAnIconIsTakenAsItIs) {
 }
 
 TEST(InputLinks, ANamedLinkIsFollowed) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   PlantLinks(work.path());
   const auto result = command::Run("--out out named.ico in/evil.ico");
@@ -117,6 +122,7 @@ TEST(InputLinks, ANamedLinkIsFollowed) {
 
 // A link that takes a listed file's place before it is opened is not followed either.
 TEST(InputLinks, AFileOfAFolderReplacedByALinkIsNotRead) {
+  KORVANTIS_LINUX_ONLY("symbolic links");
   harness::TempDir work;
   PlantLinks(work.path());
   ConvertOptions options;
@@ -124,7 +130,7 @@ TEST(InputLinks, AFileOfAFolderReplacedByALinkIsNotRead) {
   fs::create_directories(options.outDir);
   const OutputFolder out(options.outDir);
   PlannedIcon listed;
-  listed.input = work.path() / "in" / "evil.ico";
+  listed.input = (work.path() / "in" / "evil.ico").string();
   listed.baseName = "EVIL";
   listed.inFolder = true;
   EXPECT_EQ(ConvertPlannedIcon(listed, options, out).error,
@@ -149,6 +155,8 @@ class OutputModeTest : public ::testing::TestWithParam<ModeCase> {};
 
 // Both ways of writing: a new name, and the same again over the files of the first run.
 TEST_P(OutputModeTest, OthersReadTheOutputsOnlyWhereTheyMayReadTheIcon) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   CopySample("SUN.ICO", work.path() / "in" / "sun.ico");
   fs::permissions(work.path() / "in" / "sun.ico", static_cast<fs::perms>(GetParam().input));

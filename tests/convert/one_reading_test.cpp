@@ -18,6 +18,7 @@
 #include "export/bitmap_writer.h"
 #include "formats/byte_source.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "hosts/headless/headless_host.h"
 #include "icons/gallery.h"
 #include "icons/icon_loader.h"
@@ -139,6 +140,7 @@ int BitmapPixel(const std::string& bitmap, int x, int y) {
 class OneReadingTest : public ::testing::TestWithParam<Kind> {};
 
 TEST_P(OneReadingTest, TheWindowTheGalleryAndTheConverterShowTheSamePicture) {
+  KORVANTIS_LINUX_ONLY("icon files made by icotool and ImageMagick from a POSIX shell");
   if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
   const Kind& kind = GetParam();
   harness::TempDir work;
@@ -222,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OneReadingTest, ::testing::ValuesIn(Kinds),
 // The converter no longer refuses an icon without a 32 x 32 image; --verbose says which image it
 // took and how it brought it to 32 x 32.
 TEST(OneReading, TheConverterSaysWhichImageItTookAndHowItWasScaled) {
+  KORVANTIS_LINUX_ONLY("icon files made by icotool and ImageMagick from a POSIX shell");
   if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
   harness::TempDir work;
   const fs::path icon = work.path() / "small.ico";

@@ -3,10 +3,10 @@
 // and a file that gets shorter while it is read is an error, never a short picture.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/inotify.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <filesystem>
@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "convert/command.h"
 #include "convert/file_source.h"
 #include "convert/flush_files.h"
 #include "convert/output_folder.h"
+#include "dosview/utf8_path.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +38,7 @@ void PrintTo(const FailedWrite& c, std::ostream* out) {
 class FailedWriteTest : public ::testing::TestWithParam<FailedWrite> {};
 
 TEST_P(FailedWriteTest, LeavesNoTemporaryFileAndTheOldFileAsItWas) {
+  KORVANTIS_LINUX_ONLY("a file size limit (setrlimit)");
   harness::TempDir work;
   if (GetParam().existing) harness::WriteFile(work.path() / "x_SUN.bmp", "old bytes");
   const std::vector<std::string> before = harness::DirectoryNames(work.path());
@@ -61,6 +65,7 @@ TEST(OutputFolder, ARenameThatFailsLeavesNoTemporaryFile) {
   EXPECT_EQ(harness::DirectoryNames(work.path()), std::vector<std::string>{"x_SUN.bmp"});
 }
 
+#ifndef _WIN32
 // The names that appear in a folder while fn runs, in order.
 std::vector<std::string> NamesMadeDuring(const fs::path& folder, const std::function<void()>& fn) {
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -82,13 +87,18 @@ std::vector<std::string> NamesMadeDuring(const fs::path& folder, const std::func
   return names;
 }
 
+#endif
+
 // A new name is written unnamed and linked in complete; only a name that is there already is
 // replaced through a temporary file.
 TEST(OutputFolder, EachFileIsWrittenOnceAndANewOneWithNoTemporaryName) {
+  KORVANTIS_LINUX_ONLY(
+      "unnamed files and inotify (Windows writes every file under a temporary name)");
   harness::TempDir work;
   harness::WriteFile(work.path() / "x_OLD.bmp", "old");
   const OutputFolder out(work.path());
   const std::vector<std::uint8_t> bytes(2166, 0x22);
+#ifndef _WIN32
   const auto names = NamesMadeDuring(work.path(), [&] {
     EXPECT_EQ(out.Write("x_NEW.bmp", bytes), "");
     EXPECT_EQ(out.Write("x_OLD.bmp", bytes), "");
@@ -97,14 +107,16 @@ TEST(OutputFolder, EachFileIsWrittenOnceAndANewOneWithNoTemporaryName) {
   EXPECT_EQ(names[0], "x_NEW.bmp");
   EXPECT_TRUE(names[1].starts_with(".x_OLD.bmp.part-")) << names[1];
   EXPECT_EQ(names[2], "x_OLD.bmp");
+#endif
 }
 
 // What took a written file's place since is not what was written: passed over, not an error.
 TEST(FlushFiles, SyncsWhatIsThereAndPassesOverWhatIsNot) {
+  KORVANTIS_LINUX_ONLY("symbolic links and FIFOs");
   harness::TempDir work;
   harness::WriteFile(work.path() / "x_SUN.bmp", "bytes");
   fs::create_symlink("x_SUN.bmp", work.path() / "x_LINK.bmp");
-  ASSERT_EQ(mkfifo((work.path() / "x_PIPE.bmp").c_str(), 0644), 0);
+  ASSERT_TRUE(command::MakeFifo(work.path() / "x_PIPE.bmp"));
   fs::create_directories(work.path() / "x_DIR.bmp");
   const HostFolder folder(work.path());
   ASSERT_TRUE(folder.IsOpen());
@@ -132,9 +144,10 @@ TEST_P(ShrunkFileTest, AReadPastTheNewEndIsAnError) {
   const Shrunk& c = GetParam();
   harness::TempDir work;
   harness::WriteFile(work.path() / "icon.ico", std::string(c.sizeNow, 'i'));
-  const int fd = open((work.path() / "icon.ico").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  FileSource file(fd, c.listedSize);
+  int error = 0;
+  const HostFile opened = OpenToRead(Utf8OfPath(work.path() / "icon.ico"), false, error);
+  ASSERT_TRUE(opened.IsOpen()) << error;
+  FileSource file(opened.Native(), c.listedSize);
   std::vector<std::uint8_t> into(c.length, 0);
   EXPECT_EQ(file.Read(c.offset, into), c.read);
   if (!c.read) {
@@ -142,7 +155,6 @@ TEST_P(ShrunkFileTest, AReadPastTheNewEndIsAnError) {
   } else {
     EXPECT_EQ(into, std::vector<std::uint8_t>(c.length, 'i'));
   }
-  close(fd);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,6 +19,7 @@
 #include "formats/byte_source.h"
 #include "formats/image_block_reader.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 
 namespace fs = std::filesystem;
 
@@ -381,6 +382,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SavedPictureCommand, NamesTheirPngsAfterTheIconAndRefuseWhatIsNotTheirs) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   const fs::path in = work.path() / "in";
   fs::create_directories(in);
@@ -421,6 +424,8 @@ TEST(SavedPictureCommand, NamesTheirPngsAfterTheIconAndRefuseWhatIsNotTheirs) {
 }
 
 TEST(SavedPictureCommand, AFileReadBackIsNeverWrittenOver) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   {
     Converter converter(Writing(false, true, false, work.path()));

@@ -10,6 +10,7 @@
 #include "convert/command.h"
 #include "convert/shown_name.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,8 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST(ShownNames, EveryMessageOfTheConverterQuotesThem) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   const fs::path samples = fs::path(KORVANTIS_SOURCE_DIR) / "samples";
   fs::create_directories(work.path() / "in");
@@ -103,6 +106,8 @@ TEST(ShownNames, EveryMessageOfTheConverterQuotesThem) {
 
 // A picture read back names its outputs after its own name, which may hold anything.
 TEST(ShownNames, OutputsNamedAfterAPictureReadBackAreQuotedToo) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   const auto first = command::Run(std::string("--format 64p --out made ") + KORVANTIS_SOURCE_DIR +
                                   "/samples/SUN.ICO");
@@ -120,6 +125,8 @@ TEST(ShownNames, OutputsNamedAfterAPictureReadBackAreQuotedToo) {
 }
 
 TEST(ShownNames, AnOutputFolderIsQuotedToo) {
+  KORVANTIS_LINUX_ONLY(
+      "runs korvantis-convert from a POSIX shell (windows.convert_samples runs the .exe)");
   harness::TempDir work;
   harness::WriteFile(work.path() / "file\x1b", "x");
   const auto result =

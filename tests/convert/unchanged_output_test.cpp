@@ -5,9 +5,10 @@
 // a fresh file would be: links are not followed, FIFOs not waited on, looser permissions not kept.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "convert/progress.h"
 #include "convert/unchanged_output.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +28,10 @@ namespace {
 
 const fs::path SamplesDir = fs::path(KORVANTIS_SOURCE_DIR) / "samples";
 
+constexpr fs::perms Private = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms Public = Private | fs::perms::group_read | fs::perms::others_read;
+
+#ifndef _WIN32
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -263,9 +269,6 @@ void PrintTo(const Permissions& c, std::ostream* out) {
 
 class PermissionsTest : public ::testing::TestWithParam<Permissions> {};
 
-constexpr fs::perms Private = fs::perms::owner_read | fs::perms::owner_write;
-constexpr fs::perms Public = Private | fs::perms::group_read | fs::perms::others_read;
-
 TEST_P(PermissionsTest, AreNeverLooserThanAFreshWriteWouldMakeThem) {
   const Permissions& c = GetParam();
   harness::TempDir work;
@@ -326,12 +329,50 @@ TEST(UnchangedOutputs, AFileThatCannotBeReadIsWrittenAnew) {
   EXPECT_TRUE(again.output.starts_with("1 icon: 1 written, 0 unchanged, in ")) << again.output;
 }
 
+#else
+// Windows has no POSIX shell to run the converter from, nor inode numbers, change times or
+// POSIX permissions to compare: these are skipped there (windows.convert_samples runs the .exe
+// twice over the samples).
+constexpr const char* PosixRuns = "runs korvantis-convert from a POSIX shell, POSIX file stats";
+TEST(UnchangedOutputs, ARunAgainLeavesEveryFileAsItWas) {
+  KORVANTIS_LINUX_ONLY(PosixRuns);
+}
+TEST(UnchangedOutputs, VerboseNamesTheFilesLeftAsTheyWere) {
+  KORVANTIS_LINUX_ONLY(PosixRuns);
+}
+TEST(UnchangedOutputs, ForceWritesEveryFileAfresh) {
+  KORVANTIS_LINUX_ONLY(PosixRuns);
+}
+TEST(UnchangedOutputs, TenIconsAddedAreTheOnlyOnesWritten) {
+  KORVANTIS_LINUX_ONLY(PosixRuns);
+}
+TEST(UnchangedOutputs, AnAliasLeftAsItIsChangesHandsInTheRecord) {
+  KORVANTIS_LINUX_ONLY(PosixRuns);
+}
+TEST(ReplacedOutputTest, IsWrittenAsAFirstRunWouldWriteIt) {
+  KORVANTIS_LINUX_ONLY(PosixRuns);
+}
+TEST(UnchangedOutputs, TheLinkedFileStaysAsItWas) {
+  KORVANTIS_LINUX_ONLY(PosixRuns);
+}
+TEST(PermissionsTest, AreNeverLooserThanAFreshWriteWouldMakeThem) {
+  KORVANTIS_LINUX_ONLY(PosixRuns);
+}
+TEST(UnchangedOutputs, AFileOfAnotherUserIsWrittenAnew) {
+  KORVANTIS_LINUX_ONLY(PosixRuns);
+}
+TEST(UnchangedOutputs, AFileThatCannotBeReadIsWrittenAnew) {
+  KORVANTIS_LINUX_ONLY(PosixRuns);
+}
+#endif  // _WIN32
+
 // The look itself, on what may have taken the name since the folder was listed.
 struct Look {
   const char* name;
   std::function<void(const fs::path& file, const std::vector<std::uint8_t>& bytes)> plant;
   bool typeKnown;  // as the listing gave it; a name may have changed since
   bool holds;
+  const char* linuxOnly = nullptr;  // why the case cannot be made on Windows
 };
 
 void PrintTo(const Look& c, std::ostream* out) {
@@ -342,6 +383,9 @@ class LookTest : public ::testing::TestWithParam<Look> {};
 
 TEST_P(LookTest, TakesOnlyARegularFileWithTheBytes) {
   const Look& c = GetParam();
+  if (c.linuxOnly != nullptr) {
+    KORVANTIS_LINUX_ONLY(c.linuxOnly);
+  }
   harness::TempDir work;
   const std::vector<std::uint8_t> bytes(2166, 0x5A);
   c.plant(work.path() / "x_A.bmp", bytes);
@@ -364,18 +408,18 @@ INSTANTIATE_TEST_SUITE_P(
                              Bytes(file.parent_path() / "target", bytes);
                              fs::create_symlink("target", file);
                            },
-                           true, false},
+                           true, false, "symbolic links"},
                       Look{"ALinkToTheBytesOfUnknownType",
                            [](const fs::path& file, const std::vector<std::uint8_t>& bytes) {
                              Bytes(file.parent_path() / "target", bytes);
                              fs::create_symlink("target", file);
                            },
-                           false, false},
+                           false, false, "symbolic links"},
                       Look{"AFIFOListedAsAFile",
                            [](const fs::path& file, const std::vector<std::uint8_t>&) {
-                             ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+                             ASSERT_TRUE(command::MakeFifo(file));
                            },
-                           true, false},
+                           true, false, "FIFOs"},
                       Look{"AFolderListedAsAFile",
                            [](const fs::path& file, const std::vector<std::uint8_t>&) {
                              fs::create_directory(file);
