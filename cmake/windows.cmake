@@ -11,10 +11,8 @@
 if(NOT DEFINED KORVANTIS_WINDOWS_PENDING)
   set(KORVANTIS_WINDOWS_PENDING
     platform             # the machine
-    convert              # the converter's layer
     windows              # the Windows host
     korvantis            # the program, on the Windows host
-    korvantis-convert    # the converter
   )
 endif()
 
