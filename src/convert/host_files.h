@@ -47,7 +47,14 @@ class HostFile {
   explicit HostFile(NativeFile native) : native_(native) {}
   ~HostFile() { Close(); }
   HostFile(HostFile&& other) noexcept : native_(other.native_) { other.native_ = NoFile; }
-  HostFile& operator=(HostFile&& other) noexcept;
+  HostFile& operator=(HostFile&& other) noexcept {
+    if (this != &other) {
+      Close();
+      native_ = other.native_;
+      other.native_ = NoFile;
+    }
+    return *this;
+  }
   HostFile(const HostFile&) = delete;
   HostFile& operator=(const HostFile&) = delete;
 

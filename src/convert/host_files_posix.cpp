@@ -44,15 +44,6 @@ struct DirCloser {
 
 }  // namespace
 
-HostFile& HostFile::operator=(HostFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    native_ = other.native_;
-    other.native_ = NoFile;
-  }
-  return *this;
-}
-
 int HostFile::Close() {
   if (native_ == NoFile) return 0;
   const int closed = close(Fd(native_));

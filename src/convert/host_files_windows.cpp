@@ -93,15 +93,6 @@ HostFile OpenNoFollow(const std::filesystem::path& path, DWORD access, int& erro
 
 }  // namespace
 
-HostFile& HostFile::operator=(HostFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    native_ = other.native_;
-    other.native_ = NoFile;
-  }
-  return *this;
-}
-
 int HostFile::Close() {
   if (native_ == NoFile) return 0;
   const BOOL closed = CloseHandle(Handle(native_));
