@@ -14,6 +14,12 @@
 #   e2e_pixel X Y                 prints the program pixel's colour as RRGGBB (upper case)
 #   e2e_wait_pixel X Y RGB TIMEOUT_S            returns 1 when the pixel never got that colour
 #   e2e_screenshot FILE           PNG of the window area
+#   e2e_picture FILE              PNG of the program's 640 x 480 picture, its scale undone (fails
+#                                 unless every program pixel is a whole square of one colour)
+#   e2e_compare_pictures A B DIFF RECT... [-- X,Y...]
+#                                 how many pixels of two such pictures differ inside the
+#                                 rectangles X1,Y1,X2,Y2 (inclusive), leaving out an arrow
+#                                 whose tip is at one of the points after "--"; DIFF shows them
 #   e2e_close_window              asks the window to close, as a window manager does
 #   e2e_signal SIGNAL             sends a signal to the program
 #   e2e_wait_exit TIMEOUT_S       prints the exit code, or "signal N" when a signal killed it
@@ -30,7 +36,8 @@ e2e_fail() {
   exit 1
 }
 
-E2E_NAME=$(basename "$0" .sh)
+# A test may name its artifacts' folder itself (E2E_NAME), when its script's name is not unique.
+: "${E2E_NAME:=$(basename "$0" .sh)}"
 : "${KORVANTIS_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 : "${KORVANTIS_BUILD_DIR:=$KORVANTIS_SOURCE_DIR/build}"
 : "${KORVANTIS_BIN:=$KORVANTIS_BUILD_DIR/korvantis}"
@@ -277,6 +284,39 @@ e2e_wait_pixel() {
 e2e_screenshot() {
   e2e_geometry
   import -window root -crop "${E2E_WIN_W}x${E2E_WIN_H}+$E2E_WIN_X+$E2E_WIN_Y" +repage "$1"
+}
+
+e2e_picture() {
+  e2e_geometry
+  local width=$((640 * E2E_SCALE)) height=$((480 * E2E_SCALE)) squares
+  import -window root -crop "${width}x$height+$E2E_ORIGIN_X+$E2E_ORIGIN_Y" +repage \
+    "$E2E_TMP/picture.png"
+  convert "$E2E_TMP/picture.png" -sample 640x480 "$1"
+  [ "$E2E_SCALE" -eq 1 ] && return 0
+  convert "$1" -sample "${width}x$height" "$E2E_TMP/squares.png"
+  squares=$(compare -metric AE "$E2E_TMP/picture.png" "$E2E_TMP/squares.png" null: 2>&1 || true)
+  [ "$squares" = 0 ] ||
+    e2e_fail "$1: $squares pixels of the window break the ${E2E_SCALE}x squares of the picture"
+}
+
+e2e_compare_pictures() {
+  local a=$1 b=$2 diff=$3 draw=()
+  shift 3
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    draw+=(-draw "rectangle ${1//,/ }")
+    shift
+  done
+  [ $# -eq 0 ] || shift
+  draw+=(-fill black)
+  local x y
+  for point in "$@"; do
+    x=${point%,*} y=${point#*,}
+    draw+=(-draw "rectangle $((x - 1)),$((y - 1)) $((x + 11)),$((y + 16))")
+  done
+  convert -size 640x480 xc:black -fill white "${draw[@]}" "$E2E_TMP/mask.png"
+  convert "$a" "$E2E_TMP/mask.png" -compose multiply -composite "$E2E_TMP/a.png"
+  convert "$b" "$E2E_TMP/mask.png" -compose multiply -composite "$E2E_TMP/b.png"
+  compare -metric AE "$E2E_TMP/a.png" "$E2E_TMP/b.png" "$diff" 2>&1 || true
 }
 
 e2e_close_window() { "$E2E_TMP/helper" close "$E2E_WIN"; }

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The whole road of the Windows program, korvantis.exe under wine in a private X server with no
+# window manager, clicked like a user (tests/e2e/road.sh), against the same road walked by the
+# Linux build on the headless machine: the two saved files byte for byte, and the start screen,
+# the loaded icon and the gallery pixel for pixel wherever the program draws the same thing in
+# every run (the night sky's stars are random, and its arrow is left out where the headless
+# pictures have none). The start-up banner is looked for on its path.
+set -euo pipefail
+: "${KORVANTIS_WINDOWS_DIR:?the Windows build}"
+: "${KORVANTIS_WINE:?the wine wrapper}"
+exe=$KORVANTIS_WINDOWS_DIR/korvantis.exe
+if [ ! -f "$exe" ]; then
+  echo "SKIP: no korvantis.exe in $KORVANTIS_WINDOWS_DIR"
+  exit 77
+fi
+# The script's name is the Linux road's too: the artifacts get a folder of their own.
+export KORVANTIS_BIN=$KORVANTIS_WINE E2E_NAME=windows_whole_road
+# Wine keeps the Unix current folder whatever the program sets, so /proc tells nothing.
+export ROAD_CWD_CHECK=0
+# shellcheck source=../e2e/lib.sh
+source "$(dirname "$0")/../e2e/lib.sh"
+# shellcheck source=../e2e/road.sh
+source "$(dirname "$0")/../e2e/road.sh"
+
+test_started=$(e2e_now_ms)
+headless_dir="$E2E_TMP/headless/RUN"
+road_headless "$headless_dir"
+
+run_dir="$E2E_TMP/RUN"
+road_prepare "$run_dir"
+run_before=$(road_manifest "$run_dir")
+road_window "$run_dir" -- "$exe"
+
+road_check_outputs "$run_dir" "$run_before" "wine"
+for file in x_KAT.bmp x_KAT.64P; do
+  cmp "$headless_dir/$file" "$run_dir/$file" ||
+    e2e_fail "$file differs between the Linux build's headless road and the road under wine"
+done
+
+# What every run draws alike: the desk panel and its foot, the logo, the attract prompt's
+# erased disc, and the gallery's dialog.
+panel="50,50,400,300 60,301,390,310 370,330,569,393 280,380,320,420"
+gallery="100,150,500,420"
+shots=$(dirname "$(e2e_artifact x)")
+# PICTURE HEADLESS_PICTURE RECTS [ARROW...]
+same_screen() {
+  local differ
+  # shellcheck disable=SC2086  # the rectangles
+  differ=$(e2e_compare_pictures "$shots/$1" "$ROAD_SHOTS/$2" "$shots/diff_${1%.png}.png" $3 -- \
+    "${@:4}")
+  [ "$differ" = 0 ] ||
+    e2e_fail "$1: $differ pixels differ from the Linux build's $2 (see diff_$1)"
+}
+# The arrow is where the prompt put it in both.
+same_screen start_screen.png 01_prompt.png "$panel"
+same_screen loaded.png 07_menu.png "$panel" 280,267
+# The gallery confines the pointer to its paging buttons, (380, 180) and beyond.
+same_screen gallery_page1.png 17_show.png "$panel $gallery" 380,180
+
+# The banner at its first frame: colours 1 and 9 in one 306 x 11 rectangle at a point of its
+# path, over the sky below the panel (the logo's own blue aside).
+read -r count x1 y1 x2 y2 < <(convert "$shots/banner.png" -crop 640x80+0+355 +repage txt:- |
+  awk -F'[,:]' '/#0000FF|#0000AA/ {
+    x = $1; y = $2 + 355
+    if (x >= 370 && x <= 569 && y <= 393) next
+    n++
+    if (n == 1 || x < x1) x1 = x
+    if (n == 1 || y < y1) y1 = y
+    if (x > x2) x2 = x
+    if (y > y2) y2 = y
+  } END { print n + 0, x1 + 0, y1 + 0, x2 + 0, y2 + 0 }')
+on_path=
+path_y=(400 405 410 415 420 415 410 405 400 395 390 385 380 375 370 365 370 375 380 385 390 395 400 405 410)
+for i in "${!path_y[@]}"; do
+  px=$((100 + 5 * i)) py=${path_y[$i]}
+  if [ "$x1" -ge "$px" ] && [ "$x2" -le $((px + 305)) ] && [ "$y1" -ge "$py" ] &&
+    [ "$y2" -le $((py + 10)) ]; then
+    on_path="($px, $py)"
+  fi
+done
+[ "$count" -ge 1000 ] && [ -n "$on_path" ] ||
+  e2e_fail "no banner on its path in banner.png: $count blue pixels in ($x1, $y1)-($x2, $y2)"
+
+echo "first frame under wine after $ROAD_FIRST_FRAME_MS ms, the banner at $on_path"
+echo "whole_road under wine: ok in $(($(e2e_now_ms) - test_started)) ms"
