@@ -20,8 +20,6 @@
 # (17_show.png). With ROAD_CWD_CHECK=0 it does not look where the program's current folder is
 # (wine keeps the Unix one whatever the program sets).
 
-road_tool="$KORVANTIS_BUILD_DIR/whole_road"
-[ -x "$road_tool" ] || e2e_fail "no headless road tool at $road_tool"
 : "${ROAD_CWD_CHECK:=1}"
 
 # The start folder: the logo, and ICONS holding the 40 samples and the lower-case kat.ico.
@@ -58,8 +56,9 @@ road_check_outputs() { # DIR MANIFEST_BEFORE WHAT
 }
 
 road_headless() { # DIR
+  local road_tool="$KORVANTIS_BUILD_DIR/whole_road" before artifacts started
+  [ -x "$road_tool" ] || e2e_fail "no headless road tool at $road_tool"
   road_prepare "$1"
-  local before artifacts started
   before=$(road_manifest "$1")
   artifacts=$(dirname "$(e2e_artifact x)")
   rm -rf "$artifacts"

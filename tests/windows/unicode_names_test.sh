@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Names beyond DOS under wine: a start folder holding only café.ico and 日本.ico. The file list
+# shows them by their short aliases, CAF~1.ICO and ~1.ICO; each loads, and is saved under the
+# alias's name (x_CAF~1.bmp, x_~1.64P) beside the untouched originals. The same clicks are
+# walked first by the Linux program in the same X server: korvantis.exe must show the same
+# list and icons, pixel for pixel where every run draws alike, and leave the same folder, names
+# and bytes.
+set -euo pipefail
+: "${KORVANTIS_WINDOWS_DIR:?the Windows build}"
+: "${KORVANTIS_WINE:?the wine wrapper}"
+exe=$KORVANTIS_WINDOWS_DIR/korvantis.exe
+if [ ! -f "$exe" ]; then
+  echo "SKIP: no korvantis.exe in $KORVANTIS_WINDOWS_DIR"
+  exit 77
+fi
+export E2E_NAME=windows_unicode_names
+# shellcheck source=../e2e/lib.sh
+source "$(dirname "$0")/../e2e/lib.sh"
+# shellcheck source=../e2e/road.sh
+source "$(dirname "$0")/../e2e/road.sh"
+
+test_started=$(e2e_now_ms)
+linux_bin=$KORVANTIS_BIN
+rm -rf "$(dirname "$(e2e_artifact x)")"
+
+prepare() { # DIR
+  mkdir -p "$1"
+  cp "$KORVANTIS_SOURCE_DIR/samples/FLOWER.ICO" "$1/café.ico"
+  cp "$KORVANTIS_SOURCE_DIR/samples/CAT.ICO" "$1/日本.ico"
+}
+
+# Picks the icon in list row ROW and loads it. ~1.ICO is the last row, at LAST, drawn last: the
+# top of its "1" is looked for. X is a pixel of the top of the name's first letter or digit in
+# the chooser's name strip, once the name is taken.
+load() { # ROW LAST X WHAT
+  click 120 145
+  expect 143 300 "$red" 30 "$4: the file chooser did not open"
+  expect 171 $((153 + 13 * ($2 - 1))) "$light_magenta" 10 "$4: ~1.ICO is not in row $2"
+  e2e_picture "$(e2e_artifact "${run}_chooser_$1.png")"
+  click 200 $((155 + 13 * ($1 - 1)))
+  expect "$3" 128 "$grey" 10 "$4: the name was not taken"
+  click 280 267
+  expect_long 120 135 "$bright_blue" 60 "$4: LOAD was not raised again after the load"
+  e2e_picture "$(e2e_artifact "${run}_loaded_$1.png")"
+}
+
+# Saves the loaded icon with the save dialog's button at X.
+save() { # X WHAT
+  click 120 249
+  expect 315 295 "$light_magenta" 30 "$2: the save dialog did not open"
+  click "$1" 305
+  expect_long 325 340 "$red" 60 "$2: the writer's bar did not fill"
+  expect "$1" 295 "$light_magenta" 10 "$2: the button was not raised again"
+  click 265 305
+  expect 120 239 "$bright_blue" 30 "$2: SAVE was not raised again after the dialog"
+}
+
+walk() { # RUN DIR [ARG...]
+  run=$1
+  local dir=$2 code
+  shift 2
+  road_started=$(e2e_now_ms)
+  e2e_start "$dir" "$@"
+  e2e_wait_window 30
+  expect 60 200 "$grey" 90 "$run: the desk panel never appeared"
+  e2e_click 200 200 3 700
+  expect 201 202 "$white" 30 "$run: the attract prompt did not end"
+  click 365 73
+  expect 84 286 "$light_green" 10 "$run: the lamp did not light after ON"
+  load 3 4 162 "$run: CAF~1.ICO"
+  save 215 "$run: x_CAF~1.bmp"
+  # The list now holds X_CAF~1.BMP too, in row 4.
+  load 5 5 171 "$run: ~1.ICO"
+  save 315 "$run: x_~1.64P"
+  mark "$run: both saved"
+  e2e_close_window
+  code=$(e2e_wait_exit 15) || e2e_fail "$run: the program did not end when its window was closed"
+  [ "$code" = 0 ] || e2e_fail "$run: exit code $code (stderr: $(e2e_stderr))"
+}
+
+e2e_start_x
+prepare "$E2E_TMP/linux"
+KORVANTIS_BIN=$linux_bin
+walk linux "$E2E_TMP/linux"
+prepare "$E2E_TMP/wine"
+KORVANTIS_BIN=$KORVANTIS_WINE
+walk wine "$E2E_TMP/wine" -- "$exe"
+
+for dir in linux wine; do
+  listing=$(cd "$E2E_TMP/$dir" && LC_ALL=C ls -A)
+  [ "$listing" = "$(printf '%s\n' café.ico x_CAF~1.bmp x_~1.64P 日本.ico)" ] ||
+    e2e_fail "$dir: the start folder holds" $listing
+done
+cmp "$E2E_TMP/linux/x_CAF~1.bmp" "$E2E_TMP/wine/x_CAF~1.bmp"
+cmp "$E2E_TMP/linux/x_~1.64P" "$E2E_TMP/wine/x_~1.64P"
+for icon in café.ico 日本.ico; do
+  cmp "$E2E_TMP/linux/$icon" "$E2E_TMP/wine/$icon" || e2e_fail "$icon was changed"
+done
+
+panel="50,50,400,300 60,301,390,310 280,380,320,420"
+shots=$(dirname "$(e2e_artifact x)")
+for shot in chooser_3.png:140,80,300,400 loaded_3.png: chooser_5.png:140,80,300,400 loaded_5.png:; do
+  name=${shot%:*}
+  # shellcheck disable=SC2086  # the rectangles
+  differ=$(e2e_compare_pictures "$shots/linux_$name" "$shots/wine_$name" "$shots/diff_$name" \
+    $panel ${shot#*:})
+  [ "$differ" = 0 ] || e2e_fail "$name: $differ pixels differ between Linux and wine"
+done
+echo "unicode_names under wine: ok in $(($(e2e_now_ms) - test_started)) ms"
