@@ -72,6 +72,7 @@ road_headless() { # DIR
 }
 
 # Colours as the window shows them: the palette of the run, colour 9 pure blue.
+# shellcheck disable=SC2034  # for the scripts that source this
 blue=0000AA green=00AA00 cyan=00AAAA red=AA0000 grey=AAAAAA dark=555555
 bright_blue=0000FF light_green=55FF55 light_magenta=FF55FF yellow=FFFF55 white=FFFFFF
 black=000000
@@ -108,6 +109,7 @@ road_window() { # DIR [ARG...]
   mark "window shown"
 
   expect 60 200 "$grey" 90 "the desk panel never appeared"
+  # shellcheck disable=SC2034  # for the caller
   ROAD_FIRST_FRAME_MS=$(($(e2e_now_ms) - road_started))
   mark "first frame"
   e2e_picture "$(e2e_artifact banner.png)"

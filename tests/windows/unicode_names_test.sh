@@ -15,9 +15,9 @@ if [ ! -f "$exe" ]; then
   exit 77
 fi
 export E2E_NAME=windows_unicode_names
-# shellcheck source=../e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR/../e2e source=lib.sh
 source "$(dirname "$0")/../e2e/lib.sh"
-# shellcheck source=../e2e/road.sh
+# shellcheck source-path=SCRIPTDIR/../e2e source=road.sh
 source "$(dirname "$0")/../e2e/road.sh"
 
 test_started=$(e2e_now_ms)
@@ -88,14 +88,17 @@ KORVANTIS_BIN=$KORVANTIS_WINE
 walk wine "$E2E_TMP/wine" -- "$exe"
 
 for dir in linux wine; do
-  listing=$(cd "$E2E_TMP/$dir" && LC_ALL=C ls -A)
-  [ "$listing" = "$(printf '%s\n' café.ico x_CAF~1.bmp x_~1.64P 日本.ico)" ] ||
-    e2e_fail "$dir: the start folder holds" $listing
+  listing=$(cd "$E2E_TMP/$dir" && LC_ALL=C ls -A | tr '\n' ' ')
+  [ "$listing" = "café.ico x_CAF~1.bmp x_~1.64P 日本.ico " ] ||
+    e2e_fail "$dir: the start folder holds $listing"
+  cmp "$KORVANTIS_SOURCE_DIR/samples/FLOWER.ICO" "$E2E_TMP/$dir/café.ico"
+  cmp "$KORVANTIS_SOURCE_DIR/samples/CAT.ICO" "$E2E_TMP/$dir/日本.ico"
 done
-cmp "$E2E_TMP/linux/x_CAF~1.bmp" "$E2E_TMP/wine/x_CAF~1.bmp"
-cmp "$E2E_TMP/linux/x_~1.64P" "$E2E_TMP/wine/x_~1.64P"
-for icon in café.ico 日本.ico; do
-  cmp "$E2E_TMP/linux/$icon" "$E2E_TMP/wine/$icon" || e2e_fail "$icon was changed"
+for file in x_CAF~1.bmp:2166 x_~1.64P:2054; do
+  [ "$(stat -c %s "$E2E_TMP/linux/${file%:*}")" = "${file#*:}" ] ||
+    e2e_fail "the Linux program's ${file%:*} is not ${file#*:} bytes"
+  cmp "$E2E_TMP/linux/${file%:*}" "$E2E_TMP/wine/${file%:*}" ||
+    e2e_fail "${file%:*} differs between Linux and wine"
 done
 
 panel="50,50,400,300 60,301,390,310 280,380,320,420"

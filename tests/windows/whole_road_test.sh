@@ -18,9 +18,9 @@ fi
 export KORVANTIS_BIN=$KORVANTIS_WINE E2E_NAME=windows_whole_road
 # Wine keeps the Unix current folder whatever the program sets, so /proc tells nothing.
 export ROAD_CWD_CHECK=0
-# shellcheck source=../e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR/../e2e source=lib.sh
 source "$(dirname "$0")/../e2e/lib.sh"
-# shellcheck source=../e2e/road.sh
+# shellcheck source-path=SCRIPTDIR/../e2e source=road.sh
 source "$(dirname "$0")/../e2e/road.sh"
 
 test_started=$(e2e_now_ms)
@@ -79,8 +79,9 @@ for i in "${!path_y[@]}"; do
     on_path="($px, $py)"
   fi
 done
-[ "$count" -ge 1000 ] && [ -n "$on_path" ] ||
+if [ "$count" -lt 1000 ] || [ -z "$on_path" ]; then
   e2e_fail "no banner on its path in banner.png: $count blue pixels in ($x1, $y1)-($x2, $y2)"
+fi
 
 echo "first frame under wine after $ROAD_FIRST_FRAME_MS ms, the banner at $on_path"
 echo "whole_road under wine: ok in $(($(e2e_now_ms) - test_started)) ms"
