@@ -88,7 +88,7 @@ KORVANTIS_BIN=$KORVANTIS_WINE
 walk wine "$E2E_TMP/wine" -- "$exe"
 
 for dir in linux wine; do
-  listing=$(cd "$E2E_TMP/$dir" && LC_ALL=C ls -A | tr '\n' ' ')
+  listing=$(find "$E2E_TMP/$dir" -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
   [ "$listing" = "café.ico x_CAF~1.bmp x_~1.64P 日本.ico " ] ||
     e2e_fail "$dir: the start folder holds $listing"
   cmp "$KORVANTIS_SOURCE_DIR/samples/FLOWER.ICO" "$E2E_TMP/$dir/café.ico"
