@@ -6,22 +6,10 @@
 # walked first by the Linux program in the same X server: korvantis.exe must show the same
 # list and icons, pixel for pixel where every run draws alike, and leave the same folder, names
 # and bytes.
-set -euo pipefail
-: "${KORVANTIS_WINDOWS_DIR:?the Windows build}"
-: "${KORVANTIS_WINE:?the wine wrapper}"
-exe=$KORVANTIS_WINDOWS_DIR/korvantis.exe
-if [ ! -f "$exe" ]; then
-  echo "SKIP: no korvantis.exe in $KORVANTIS_WINDOWS_DIR"
-  exit 77
-fi
-export E2E_NAME=windows_unicode_names
-# shellcheck source-path=SCRIPTDIR/../e2e source=lib.sh
-source "$(dirname "$0")/../e2e/lib.sh"
-# shellcheck source-path=SCRIPTDIR/../e2e source=road.sh
-source "$(dirname "$0")/../e2e/road.sh"
+# shellcheck source-path=SCRIPTDIR source=wine_window.sh
+source "$(dirname "$0")/wine_window.sh"
 
 test_started=$(e2e_now_ms)
-linux_bin=$KORVANTIS_BIN
 rm -rf "$(dirname "$(e2e_artifact x)")"
 
 prepare() { # DIR

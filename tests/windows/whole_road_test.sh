@@ -6,22 +6,8 @@
 # the loaded icon and the gallery pixel for pixel wherever the program draws the same thing in
 # every run (the night sky's stars are random, and its arrow is left out where the headless
 # pictures have none). The start-up banner is looked for on its path.
-set -euo pipefail
-: "${KORVANTIS_WINDOWS_DIR:?the Windows build}"
-: "${KORVANTIS_WINE:?the wine wrapper}"
-exe=$KORVANTIS_WINDOWS_DIR/korvantis.exe
-if [ ! -f "$exe" ]; then
-  echo "SKIP: no korvantis.exe in $KORVANTIS_WINDOWS_DIR"
-  exit 77
-fi
-# The script's name is the Linux road's too: the artifacts get a folder of their own.
-export KORVANTIS_BIN=$KORVANTIS_WINE E2E_NAME=windows_whole_road
-# Wine keeps the Unix current folder whatever the program sets, so /proc tells nothing.
-export ROAD_CWD_CHECK=0
-# shellcheck source-path=SCRIPTDIR/../e2e source=lib.sh
-source "$(dirname "$0")/../e2e/lib.sh"
-# shellcheck source-path=SCRIPTDIR/../e2e source=road.sh
-source "$(dirname "$0")/../e2e/road.sh"
+# shellcheck source-path=SCRIPTDIR source=wine_window.sh
+source "$(dirname "$0")/wine_window.sh"
 
 test_started=$(e2e_now_ms)
 headless_dir="$E2E_TMP/headless/RUN"
