@@ -13,7 +13,10 @@
 #                                 its screens in the artifacts' headless/ (ROAD_SHOTS)
 #   road_window DIR [ARG...]      the program started in DIR (e2e_start DIR ARG...) in a private
 #                                 X server and clicked along the road to its end, exit code 0;
-#                                 ROAD_FIRST_FRAME_MS is how long its first frame took
+#                                 ROAD_FIRST_FRAME_MS is how long its first frame took, and
+#                                 ROAD_BANNER_AT where the banner was then
+#   road_banner_at PICTURE        "(X, Y)", the point of its path where the attract prompt's
+#                                 banner lies in the picture, or nothing
 #
 # road_window keeps pictures of the screens (e2e_picture) where the headless road keeps its
 # own: start_screen.png (01_prompt.png), loaded.png (07_menu.png), gallery_page1.png
@@ -71,6 +74,34 @@ road_headless() { # DIR
   road_check_outputs "$1" "$before" "headless"
 }
 
+# The banner's colours 1 and 9 all lie in its 306 x 11 rectangle at one point of the path,
+# below the panel (the logo's own blue aside). Between two steps the banner is off for a moment.
+road_banner_at() { # PICTURE
+  local count x1 y1 x2 y2 i px py
+  read -r count x1 y1 x2 y2 < <(convert "$1" -crop 640x80+0+355 +repage txt:- |
+    awk -F'[,:]' '/#0000FF|#0000AA/ {
+      x = $1; y = $2 + 355
+      if (x >= 370 && x <= 569 && y <= 393) next
+      n++
+      if (n == 1 || x < x1) x1 = x
+      if (n == 1 || y < y1) y1 = y
+      if (x > x2) x2 = x
+      if (y > y2) y2 = y
+    } END { print n + 0, x1 + 0, y1 + 0, x2 + 0, y2 + 0 }')
+  # Over the logo or the hidden disc, where it shows other colours, part of it is not counted.
+  [ "$count" -ge 500 ] || return 0
+  local path_y=(400 405 410 415 420 415 410 405 400 395 390 385 380 375 370 365 370 375 380 385
+    390 395 400 405 410)
+  for i in "${!path_y[@]}"; do
+    px=$((100 + 5 * i)) py=${path_y[$i]}
+    if [ "$x1" -ge "$px" ] && [ "$x2" -le $((px + 305)) ] && [ "$y1" -ge "$py" ] &&
+      [ "$y2" -le $((py + 10)) ]; then
+      echo "($px, $py)"
+      return 0
+    fi
+  done
+}
+
 # Colours as the window shows them: the palette of the run, colour 9 pure blue.
 # shellcheck disable=SC2034  # for the scripts that source this
 blue=0000AA green=00AA00 cyan=00AAAA red=AA0000 grey=AAAAAA dark=555555
@@ -112,7 +143,15 @@ road_window() { # DIR [ARG...]
   # shellcheck disable=SC2034  # for the caller
   ROAD_FIRST_FRAME_MS=$(($(e2e_now_ms) - road_started))
   mark "first frame"
-  e2e_picture "$(e2e_artifact banner.png)"
+  local banner tries=1
+  banner=$(e2e_artifact banner.png)
+  e2e_picture "$banner"
+  until ROAD_BANNER_AT=$(road_banner_at "$banner") && [ -n "$ROAD_BANNER_AT" ]; do
+    [ "$tries" -lt 5 ] || e2e_fail "no banner on its path in 5 pictures (banner.png)"
+    tries=$((tries + 1))
+    sleep 0.1
+    e2e_picture "$banner"
+  done
   # The attract prompt reads the right button once every ~300 ms.
   e2e_click 200 200 3 700
   # Then the console moves the pointer to (200, 200) and shows its arrow.
@@ -143,7 +182,8 @@ road_window() { # DIR [ARG...]
   e2e_move 280 374
   sleep 0.05
   e2e_press 1
-  if ! { e2e_wait_pixel 163 220 "$light_magenta" 60 && e2e_wait_pixel 194 376 "$light_magenta" 20; }; then
+  if ! { e2e_wait_pixel 163 220 "$light_magenta" 60 &&
+    e2e_wait_pixel 194 376 "$light_magenta" 20; }; then
     e2e_release 1
     e2e_fail "the list did not scroll to its end"
   fi

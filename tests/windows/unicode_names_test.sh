@@ -89,9 +89,13 @@ for file in x_CAF~1.bmp:2166 x_~1.64P:2054; do
     e2e_fail "${file%:*} differs between Linux and wine"
 done
 
+# What every run draws alike: the desk panel, its foot and the attract prompt's erased disc
+# (this folder has no logo: the sky is there), and the open chooser. Both arrows stand where the
+# same clicks left them.
 panel="50,50,400,300 60,301,390,310 280,380,320,420"
 shots=$(dirname "$(e2e_artifact x)")
-for shot in chooser_3.png:140,80,300,400 loaded_3.png: chooser_5.png:140,80,300,400 loaded_5.png:; do
+chooser=140,80,300,400
+for shot in chooser_3.png:$chooser loaded_3.png: chooser_5.png:$chooser loaded_5.png:; do
   name=${shot%:*}
   # shellcheck disable=SC2086  # the rectangles
   differ=$(e2e_compare_pictures "$shots/linux_$name" "$shots/wine_$name" "$shots/diff_$name" \

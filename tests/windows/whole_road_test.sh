@@ -5,7 +5,7 @@
 # Linux build on the headless machine: the two saved files byte for byte, and the start screen,
 # the loaded icon and the gallery pixel for pixel wherever the program draws the same thing in
 # every run (the night sky's stars are random, and its arrow is left out where the headless
-# pictures have none). The start-up banner is looked for on its path.
+# pictures have none).
 # shellcheck source-path=SCRIPTDIR source=wine_window.sh
 source "$(dirname "$0")/wine_window.sh"
 
@@ -44,30 +44,5 @@ same_screen loaded.png 07_menu.png "$panel" 280,267
 # The gallery confines the pointer to its paging buttons, (380, 180) and beyond.
 same_screen gallery_page1.png 17_show.png "$panel $gallery" 380,180
 
-# The banner at its first frame: colours 1 and 9 in one 306 x 11 rectangle at a point of its
-# path, over the sky below the panel (the logo's own blue aside).
-read -r count x1 y1 x2 y2 < <(convert "$shots/banner.png" -crop 640x80+0+355 +repage txt:- |
-  awk -F'[,:]' '/#0000FF|#0000AA/ {
-    x = $1; y = $2 + 355
-    if (x >= 370 && x <= 569 && y <= 393) next
-    n++
-    if (n == 1 || x < x1) x1 = x
-    if (n == 1 || y < y1) y1 = y
-    if (x > x2) x2 = x
-    if (y > y2) y2 = y
-  } END { print n + 0, x1 + 0, y1 + 0, x2 + 0, y2 + 0 }')
-on_path=
-path_y=(400 405 410 415 420 415 410 405 400 395 390 385 380 375 370 365 370 375 380 385 390 395 400 405 410)
-for i in "${!path_y[@]}"; do
-  px=$((100 + 5 * i)) py=${path_y[$i]}
-  if [ "$x1" -ge "$px" ] && [ "$x2" -le $((px + 305)) ] && [ "$y1" -ge "$py" ] &&
-    [ "$y2" -le $((py + 10)) ]; then
-    on_path="($px, $py)"
-  fi
-done
-if [ "$count" -lt 1000 ] || [ -z "$on_path" ]; then
-  e2e_fail "no banner on its path in banner.png: $count blue pixels in ($x1, $y1)-($x2, $y2)"
-fi
-
-echo "first frame under wine after $ROAD_FIRST_FRAME_MS ms, the banner at $on_path"
+echo "first frame under wine after $ROAD_FIRST_FRAME_MS ms, the banner at $ROAD_BANNER_AT"
 echo "whole_road under wine: ok in $(($(e2e_now_ms) - test_started)) ms"
