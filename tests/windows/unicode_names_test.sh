@@ -25,11 +25,14 @@ load() { # ROW LAST X WHAT
   click 120 145
   expect 143 300 "$red" 30 "$4: the file chooser did not open"
   expect 171 $((153 + 13 * ($2 - 1))) "$light_magenta" 10 "$4: ~1.ICO is not in row $2"
+  # The arrow is shown once the list is drawn, where the chooser put it: (200, 240).
+  expect 201 242 "$white" 10 "$4: the chooser shows no arrow"
   e2e_picture "$(e2e_artifact "${run}_chooser_$1.png")"
   click 200 $((155 + 13 * ($1 - 1)))
   expect "$3" 128 "$grey" 10 "$4: the name was not taken"
   click 280 267
   expect_long 120 135 "$bright_blue" 60 "$4: LOAD was not raised again after the load"
+  expect 281 269 "$white" 10 "$4: the panel shows no arrow after the load"
   e2e_picture "$(e2e_artifact "${run}_loaded_$1.png")"
 }
 
@@ -91,7 +94,7 @@ done
 
 # What every run draws alike: the desk panel, its foot and the attract prompt's erased disc
 # (this folder has no logo: the sky is there), and the open chooser. Both arrows stand where the
-# same clicks left them.
+# same clicks left them, and each picture was taken once its arrow was shown.
 panel="50,50,400,300 60,301,390,310 280,380,320,420"
 shots=$(dirname "$(e2e_artifact x)")
 chooser=140,80,300,400
