@@ -57,6 +57,8 @@ function(korvantis_windows_program name)
   endforeach()
   add_executable(${name} ${program_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  # What is downloaded carries no symbol table (half the size); a Debug build keeps it.
+  target_link_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-s>)
   list(TRANSFORM program_LAYERS PREPEND korvantis_)
   target_link_libraries(${name} PRIVATE ${program_LAYERS})
   set(KORVANTIS_WINDOWS_PROGRAMS ${KORVANTIS_WINDOWS_PROGRAMS} ${name} PARENT_SCOPE)

@@ -4,7 +4,7 @@
 # in one folder, every program the Windows build has, the samples, README.txt and LICENSE.txt
 # with Windows line ends; and the script that packs it gives the same bytes twice.
 set -euo pipefail
-: "${KORVANTIS_WINDOWS_DIR:?the Windows build}" "${KORVANTIS_SOURCE_DIR:?the tree}"
+: "${KORVANTIS_WINDOWS_DIR:?the Windows build}" "${KORVANTIS_SOURCE_DIR:?the tree}" "${KORVANTIS_WINE:?the wine wrapper}"
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -38,6 +38,13 @@ done
 grep -q "KORVANTIS $version for Windows" "$scratch/$top/README.txt" || fail "README.txt names no version"
 cmp -s "$KORVANTIS_SOURCE_DIR/samples/STAR.ICO" "$scratch/$top/samples/STAR.ICO" ||
   fail "samples/STAR.ICO changed on the way"
+
+# The converter in the zip runs under wine on its own, with nothing beside it.
+if [ -f "$scratch/$top/korvantis-convert.exe" ]; then
+  out=$(cd "$scratch/$top" && "$KORVANTIS_WINE" korvantis-convert.exe --version 2>&1) ||
+    fail "korvantis-convert.exe --version from the zip: $out"
+  grep -qF "$version" <<<"$out" || fail "korvantis-convert.exe --version said: $out"
+fi
 
 # Packed twice from the same files, at different clock times: the same bytes.
 pack() {
