@@ -27,6 +27,9 @@ detached() {
 
 case ${1:-} in
   start)
+    # A wineserver left over from a run that was stopped would refuse -p: it goes first.
+    detached "$wineserver" -k || true
+    detached "$wineserver" -w || true
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
       echo "making the wine prefix $WINEPREFIX"
       rm -rf "$WINEPREFIX"
