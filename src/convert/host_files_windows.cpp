@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <cwchar>
 #include <iterator>
+#include <memory>
 
 #include "convert/host_files.h"
 #include "convert/win32_error.h"
 #include "dosview/utf8_path.h"
+#include "dosview/wide_names.h"
 
 namespace {
 
@@ -36,6 +38,12 @@ HostFile Open(const std::filesystem::path& path, DWORD access, DWORD share, DWOR
   error = handle == INVALID_HANDLE_VALUE ? LastErrno() : 0;
   return HostFile(Native(handle));
 }
+
+struct SearchCloser {
+  void operator()(HANDLE search) const {
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  }
+};
 
 // A symbolic link or a junction: a name that stands for another one.
 bool IsLinkTag(DWORD tag) {
@@ -119,24 +127,27 @@ int ListNames(const HostFolder& folder, bool& opened,
               const std::function<void(std::string_view name, unsigned type, bool hidden)>& each) {
   opened = false;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileExW((folder.Path() / L"*").c_str(), FindExInfoBasic, &found,
-                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) {
+  const std::unique_ptr<void, SearchCloser> search(
+      FindFirstFileExW((folder.Path() / L"*").c_str(), FindExInfoBasic, &found,
+                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (search.get() == INVALID_HANDLE_VALUE) {
     // A drive's root has no "." or "..": empty, it has no entry at all.
     opened = GetLastError() == ERROR_FILE_NOT_FOUND;
     return opened ? 0 : LastErrno();
   }
   opened = true;
   int error = 0;
+  std::string name;
   do {
-    const std::string name = Utf8OfPath(found.cFileName);
+    // A name with no UTF-8 spelling (a lone half of a surrogate pair) could be neither shown nor
+    // opened again: left out, as the DOS view leaves it out.
+    if (!dos::detail::Utf8OfWide(found.cFileName, name)) continue;
     if (name == "." || name == "..") continue;
     constexpr DWORD OutOfSight = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     each(name, TypeOfAttributes(found.dwFileAttributes, found.dwReserved0),
          (found.dwFileAttributes & OutOfSight) != 0);
-  } while (FindNextFileW(search, &found));
+  } while (FindNextFileW(search.get(), &found));
   if (GetLastError() != ERROR_NO_MORE_FILES) error = LastErrno();
-  FindClose(search);
   return error;
 }
 
