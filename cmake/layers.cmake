@@ -23,6 +23,7 @@ set(KORVANTIS_LAYERS
   "help         | src/help                                   | toolkit | all"
   "shell        | src/shell                                  | icons export help hosts_common | all"
   "convert      | src/convert                                | formats_png dosview @threads | desktop windows"
+  "launch       | src/launch                                 | dosview | desktop windows"
 )
 
 # Splits the table into KORVANTIS_LAYER_NAMES and, per layer, KORVANTIS_LAYER_<name>_FOLDERS,

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "hosts/common/frame_paint.h"
+#include "hosts/common/window_layout.h"
 #include "hosts/sdl/drawing_path.h"
-#include "hosts/sdl/window_layout.h"
 #include "hosts/sdl/window_screen.h"
 
 namespace {

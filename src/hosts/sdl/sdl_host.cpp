@@ -12,7 +12,8 @@
 #include <utility>
 
 #include "hosts/common/frame_paint.h"
-#include "hosts/sdl/window_layout.h"
+#include "hosts/common/wait_slice.h"
+#include "hosts/common/window_layout.h"
 #include "hosts/sdl/x11_errors.h"
 
 namespace {
@@ -207,8 +208,7 @@ PointerState SdlHost::Poll() {
   // after waiting, and a second trip to the display server would only cost time.
   if (NowUs() - lastPumpUs_ >= PumpIntervalUs) PumpEvents();
   PresentIfDue();
-  const PointerState reported = pointer_;
-  pointer_.pressedSince = 0;
+  const PointerState reported = pointer_.Take();
   backoff_.Polled(reported);
   return reported;
 }
@@ -262,10 +262,8 @@ void SdlHost::SleepMs(int ms) {
 }
 
 int SdlHost::SliceUntil(std::uint64_t deadlineUs, std::uint64_t nowUs) {
-  const std::uint64_t left = (deadlineUs - nowUs + 999) / 1000;
-  int slice = static_cast<int>(std::min<std::uint64_t>(left, QuitCheckMs));
-  if (PresentPending()) slice = std::min(slice, MsUntilPresentAllowed());
-  return slice;
+  return WaitSliceMs(deadlineUs, nowUs, QuitCheckMs,
+                     PresentPending() ? std::optional<int>(MsUntilPresentAllowed()) : std::nullopt);
 }
 
 bool SdlHost::WaitForEvent(int ms) {
@@ -296,14 +294,13 @@ void SdlHost::DrainEvents() {
 void SdlHost::WarpPointer(int x, int y) {
   // Motion that happened before the move must not override it at the next poll.
   PumpEvents();
-  pointer_.x = std::clamp(x, 0, ScreenWidth - 1);
-  pointer_.y = std::clamp(y, 0, ScreenHeight - 1);
+  pointer_.MoveTo(std::clamp(x, 0, ScreenWidth - 1), std::clamp(y, 0, ScreenHeight - 1));
   if (window_ == nullptr) return;
   int windowW = 0, windowH = 0;
   SDL_GetWindowSize(window_, &windowW, &windowH);
   const auto [outputW, outputH] = screen_->Output();
-  const auto output =
-      window_layout::Layout::Fit(outputW, outputH).ToOutput(PointOf(pointer_.x, pointer_.y));
+  const auto output = window_layout::Layout::Fit(outputW, outputH)
+                          .ToOutput(PointOf(pointer_.Now().x, pointer_.Now().y));
   SDL_WarpMouseInWindow(window_, window_layout::Rescale(output.x, outputW, windowW),
                         window_layout::Rescale(output.y, outputH, windowH));
 }
@@ -354,7 +351,7 @@ void SdlHost::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A release that goes to another window never reaches us; a button the program
           // believes held would repeat its action at every pass.
-          pointer_.left = pointer_.right = pointer_.middle = false;
+          pointer_.ReleaseAll();
           break;
         default:
           break;
@@ -372,28 +369,19 @@ void SdlHost::Handle(const SDL_Event& event) {
       if (event.button.windowID != windowId_) break;
       PointerFromWindow(event.button.x, event.button.y);
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      bool* held = nullptr;
-      std::uint8_t bit = 0;
       switch (event.button.button) {
         case SDL_BUTTON_LEFT:
-          held = &pointer_.left;
-          bit = LeftButton;
+          pointer_.Button(LeftButton, down);
           break;
         case SDL_BUTTON_RIGHT:
-          held = &pointer_.right;
-          bit = RightButton;
+          pointer_.Button(RightButton, down);
           break;
         case SDL_BUTTON_MIDDLE:
-          held = &pointer_.middle;
-          bit = MiddleButton;
+          pointer_.Button(MiddleButton, down);
           break;
         default:
           break;
       }
-      if (held == nullptr) break;
-      *held = down;
-      // Remembered until the next poll, so a click shorter than a pass is still seen.
-      if (down) pointer_.pressedSince |= bit;
       break;
     }
     case SDL_DROPBEGIN:
@@ -425,8 +413,7 @@ void SdlHost::PointerFromWindow(int windowX, int windowY) {
   const auto screen = window_layout::Layout::Fit(outputW, outputH)
                           .ToScreen(PointOf(window_layout::Rescale(windowX, windowW, outputW),
                                             window_layout::Rescale(windowY, windowH, outputH)));
-  pointer_.x = screen.x;
-  pointer_.y = screen.y;
+  pointer_.MoveTo(screen.x, screen.y);
 }
 
 bool SdlHost::PresentPending() const {

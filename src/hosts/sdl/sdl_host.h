@@ -14,6 +14,7 @@
 
 #include "hosts/common/frame_changes.h"
 #include "hosts/common/idle_backoff.h"
+#include "hosts/common/pointer_tracker.h"
 #include "hosts/common/present_gate.h"
 #include "hosts/common/sleep_schedule.h"
 #include "hosts/sdl/window_screen.h"
@@ -87,7 +88,7 @@ class SdlHost final : public Host {
   frame_changes::ShownFrame shownPixels_;
   bool redrawNeeded_ = false;  // exposed, resized or lost
 
-  PointerState pointer_{ScreenWidth / 2, ScreenHeight / 2};
+  PointerTracker pointer_;
   IdleBackoff backoff_;
   std::optional<int> closeRequest_;
   std::optional<std::string> dropped_;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hosts/common/frame_paint.h"
-#include "hosts/sdl/window_layout.h"
+#include "hosts/common/window_layout.h"
 #include "hosts/sdl/window_screen.h"
 
 namespace {

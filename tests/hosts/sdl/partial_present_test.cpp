@@ -12,7 +12,7 @@
 #include "hosts/common/frame_changes.h"
 #include "hosts/common/frame_paint.h"
 #include "hosts/sdl/drawing_path.h"
-#include "hosts/sdl/window_layout.h"
+#include "hosts/common/window_layout.h"
 #include "platform/screen_rect.h"
 
 namespace {

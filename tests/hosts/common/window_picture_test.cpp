@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The desktop window's picture: where the 640 x 480 screen lies in a window of any size, how
+// A window host's picture: where the 640 x 480 screen lies in a window of any size, how
 // window points map back to screen pixels, and how a frame becomes RGB with the arrow on top.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "hosts/common/cursor_arrow.h"
 #include "hosts/common/frame_paint.h"
-#include "hosts/sdl/window_layout.h"
+#include "hosts/common/window_layout.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct ScaleCase {
   int scale;
 };
 
-TEST(SdlWindowLayout, FitScaleIsTheLargestWholeScaleThatFits) {
+TEST(WindowLayout, FitScaleIsTheLargestWholeScaleThatFits) {
   constexpr ScaleCase cases[] = {
       {1920, 1080, 2}, {1920, 1040, 2}, {2560, 1440, 3}, {3840, 2160, 4}, {1280, 960, 2},
       {1279, 960, 1},  {1280, 959, 1},  {640, 480, 1},   {639, 479, 1},   {0, 0, 1},
@@ -31,7 +31,7 @@ TEST(SdlWindowLayout, FitScaleIsTheLargestWholeScaleThatFits) {
     EXPECT_EQ(FitScale(c.width, c.height), c.scale) << c.width << " x " << c.height;
 }
 
-TEST(SdlWindowLayout, PictureIsCentredBetweenBlackBars) {
+TEST(WindowLayout, PictureIsCentredBetweenBlackBars) {
   const Layout wide = Layout::Fit(1400, 1000);  // scale 2: 1280 x 960 with bars of 60 and 20
   EXPECT_EQ(wide.scale, 2);
   EXPECT_EQ(wide.origin, (Point{60, 20}));
@@ -46,7 +46,7 @@ struct MapCase {
   Point screen;
 };
 
-TEST(SdlWindowLayout, WindowPointsMapToScreenPixelsClampedToTheScreen) {
+TEST(WindowLayout, WindowPointsMapToScreenPixelsClampedToTheScreen) {
   const Layout layout = Layout::Fit(1400, 1000);  // origin (60, 20), scale 2
   constexpr MapCase cases[] = {
       {{60, 20}, {0, 0}},  // the picture's first output pixel
@@ -62,7 +62,7 @@ TEST(SdlWindowLayout, WindowPointsMapToScreenPixelsClampedToTheScreen) {
     EXPECT_EQ(layout.ToScreen(c.output), c.screen) << c.output.x << "," << c.output.y;
 }
 
-TEST(SdlWindowLayout, EveryScreenPixelSurvivesTheTripToTheWindowAndBack) {
+TEST(WindowLayout, EveryScreenPixelSurvivesTheTripToTheWindowAndBack) {
   const Layout layouts[] = {Layout::Fit(640, 480), Layout::Fit(1400, 1000), Layout::Fit(1921, 1441),
                             Layout::Fit(2600, 1999)};
   for (const Layout& layout : layouts) {
@@ -73,7 +73,7 @@ TEST(SdlWindowLayout, EveryScreenPixelSurvivesTheTripToTheWindowAndBack) {
   }
 }
 
-TEST(SdlWindowLayout, RescaleConvertsBetweenWindowUnitsAndOutputPixels) {
+TEST(WindowLayout, RescaleConvertsBetweenWindowUnitsAndOutputPixels) {
   EXPECT_EQ(window_layout::Rescale(640, 1280, 2560), 1280);
   EXPECT_EQ(window_layout::Rescale(1279, 2560, 1280), 639);
   EXPECT_EQ(window_layout::Rescale(77, 0, 1280), 77);  // a window not yet sized
@@ -81,12 +81,12 @@ TEST(SdlWindowLayout, RescaleConvertsBetweenWindowUnitsAndOutputPixels) {
 
 // The picture is painted into a buffer with a wider pitch than the screen, as streaming
 // textures have; the padding must stay untouched.
-class SdlFramePaint : public ::testing::Test {
+class FramePaint : public ::testing::Test {
  protected:
   static constexpr std::size_t Pitch = ScreenWidth + 13;
   static constexpr std::uint32_t Padding = 0x12345678u;
 
-  SdlFramePaint() {
+  FramePaint() {
     constexpr std::uint8_t defaults[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
     for (int i = 0; i < 16; ++i) frame.palette[static_cast<std::size_t>(i)] = defaults[i];
   }
@@ -103,7 +103,7 @@ class SdlFramePaint : public ::testing::Test {
   std::vector<std::uint32_t> out = std::vector<std::uint32_t>(Pitch * ScreenHeight, Padding);
 };
 
-TEST_F(SdlFramePaint, ColourNumbersGoThroughTheDefaultPalette) {
+TEST_F(FramePaint, ColourNumbersGoThroughTheDefaultPalette) {
   constexpr std::uint32_t expected[16] = {
       0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
       0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
@@ -116,7 +116,7 @@ TEST_F(SdlFramePaint, ColourNumbersGoThroughTheDefaultPalette) {
       ASSERT_EQ(out[static_cast<std::size_t>(y) * Pitch + x], Padding) << "row " << y;
 }
 
-TEST_F(SdlFramePaint, APaletteChangeRecoloursPixelsAlreadyDrawn) {
+TEST_F(FramePaint, APaletteChangeRecoloursPixelsAlreadyDrawn) {
   Set(100, 100, 1);
   Set(101, 100, 9);
   Paint();
@@ -128,7 +128,7 @@ TEST_F(SdlFramePaint, APaletteChangeRecoloursPixelsAlreadyDrawn) {
   EXPECT_EQ(Rgb(101, 100), 0x0000AAu);
 }
 
-TEST_F(SdlFramePaint, OnlyTheLowFourBitsOfAPixelSelectARegister) {
+TEST_F(FramePaint, OnlyTheLowFourBitsOfAPixelSelectARegister) {
   Set(5, 5, 0x1F);
   Set(6, 5, 0xF7);
   Paint();
@@ -136,7 +136,7 @@ TEST_F(SdlFramePaint, OnlyTheLowFourBitsOfAPixelSelectARegister) {
   EXPECT_EQ(Rgb(6, 5), 0xAAAAAAu);
 }
 
-TEST_F(SdlFramePaint, RefreshOffShowsBlackWithoutTheArrow) {
+TEST_F(FramePaint, RefreshOffShowsBlackWithoutTheArrow) {
   frame.pixels.fill(15);
   frame.cursorShown = true;
   frame.cursorX = 10;
@@ -147,7 +147,7 @@ TEST_F(SdlFramePaint, RefreshOffShowsBlackWithoutTheArrow) {
     for (int x = 0; x < ScreenWidth; ++x) ASSERT_EQ(Rgb(x, y), 0u) << x << "," << y;
 }
 
-TEST_F(SdlFramePaint, TheArrowIsDrawnOverTheFrameWithItsTipAtThePointer) {
+TEST_F(FramePaint, TheArrowIsDrawnOverTheFrameWithItsTipAtThePointer) {
   frame.pixels.fill(1);
   frame.cursorShown = true;
   frame.cursorX = 300;
@@ -172,7 +172,7 @@ TEST_F(SdlFramePaint, TheArrowIsDrawnOverTheFrameWithItsTipAtThePointer) {
   EXPECT_EQ(Rgb(301, 202), 0x0000AAu);
 }
 
-TEST_F(SdlFramePaint, TheArrowIsClippedAtTheScreenEdges) {
+TEST_F(FramePaint, TheArrowIsClippedAtTheScreenEdges) {
   frame.cursorShown = true;
   const Point corners[] = {{639, 479}, {635, 470}, {-4, -4}, {0, 479}};
   for (const Point corner : corners) {
