@@ -24,7 +24,7 @@ bool Leads(DWORD which) {
 Attachment::Attachment() {
   const bool output = Leads(STD_OUTPUT_HANDLE);
   const bool error = Leads(STD_ERROR_HANDLE);
-  if ((!output || !error) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+  if (AttachConsole(ATTACH_PARENT_PROCESS)) {
     // The C streams were set up at start, from handles that led nowhere.
     if (!output) std::freopen("CONOUT$", "w", stdout);
     if (!error) std::freopen("CONOUT$", "w", stderr);

@@ -9,8 +9,9 @@ namespace console_output {
 
 enum class Stream { Output, Error };
 
-// While it lives, standard output and error reach the starting program's console where no
-// handle of their own leads anywhere, and that console takes UTF-8.
+// While it lives, the program is attached to the console of the program that started it, when
+// there is one: standard output and error reach it where no handle of their own leads anywhere,
+// that console takes UTF-8, and its Ctrl-C and close reach the program.
 class Attachment {
  public:
   Attachment();
