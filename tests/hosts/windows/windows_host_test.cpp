@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,90 +22,140 @@
 
 namespace {
 
+// One window for all the tests: under wine without a window manager, closing one takes two
+// seconds.
 class WindowsHostLive : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    host_ = std::make_unique<WindowsHost>();
+    if (host_->Pointer() == PointerDevice::Driver) host_->OpenDisplay();
+  }
+  static void TearDownTestSuite() { host_.reset(); }
+
   void SetUp() override {
-    if (host_.Pointer() != PointerDevice::Driver)
-      GTEST_SKIP() << "no desktop to open a window on: " << host_.NoDisplayCause();
-    host_.OpenDisplay();
+    if (host_->Pointer() != PointerDevice::Driver)
+      GTEST_SKIP() << "no desktop to open a window on: " << host_->NoDisplayCause();
     window_ = FindWindowW(L"KORVANTIS", WindowTitle);
     ASSERT_NE(window_, nullptr) << "the window is found by its title";
     layout_ = ClientLayout(window_);
+    // What the last test left in the queue, and the press it may have left, go now.
+    Drain();
   }
 
-  // The client point at the centre of a screen pixel.
-  LPARAM At(int x, int y) const {
-    const window_layout::Point client = layout_.ToOutput(window_layout::Point{x, y});
-    return MAKELPARAM(client.x, client.y);
+  void Drain() {
+    for (int i = 0; i < 5; ++i) host_->SleepMs(10);
+    host_->Poll();
   }
+
+  // The desktop point at the centre of a screen pixel.
+  POINT Desktop(int x, int y) const {
+    const window_layout::Point client = layout_.ToOutput(window_layout::Point{x, y});
+    POINT point{client.x, client.y};
+    ClientToScreen(window_, &point);
+    return point;
+  }
+
+  // The desktop's mouse, moved or pressed as a user would.
+  void MoveMouse(POINT to) { SetCursorPos(to.x, to.y); }
+  void MouseButton(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+  }
+
+  // Polls until the pointer is as wanted or a second has passed; the presses seen meanwhile
+  // are gathered in pressedSince.
+  template <typename Wanted>
+  PointerState PollUntil(Wanted wanted) {
+    PointerState polled = host_->Poll();
+    std::uint8_t pressed = polled.pressedSince;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!wanted(polled) && std::chrono::steady_clock::now() < deadline) {
+      host_->WaitForInput(10);
+      polled = host_->Poll();
+      pressed |= polled.pressedSince;
+      polled.pressedSince = pressed;
+    }
+    return polled;
+  }
+  static auto At(int x, int y) {
+    return [x, y](const PointerState& p) { return p.x == x && p.y == y; };
+  }
+
   void Send(UINT message, WPARAM w, LPARAM l) { SendMessageW(window_, message, w, l); }
 
-  WindowsHost host_;
+  static std::unique_ptr<WindowsHost> host_;
   HWND window_ = nullptr;
   window_layout::Layout layout_;
 };
 
-TEST_F(WindowsHostLive, TheWindowShowsAWholeFactorOfTheScreenAndGoesAtClose) {
+std::unique_ptr<WindowsHost> WindowsHostLive::host_;
+
+TEST_F(WindowsHostLive, TheWindowShowsAWholeFactorOfTheScreen) {
   EXPECT_TRUE(IsWindowVisible(window_));
   RECT client{};
   GetClientRect(window_, &client);
   EXPECT_EQ(client.right, ScreenWidth * layout_.scale);
   EXPECT_EQ(client.bottom, ScreenHeight * layout_.scale);
   EXPECT_EQ(layout_.origin, (window_layout::Point{0, 0}));
-  host_.CloseDisplay();
-  EXPECT_EQ(FindWindowW(L"KORVANTIS", WindowTitle), nullptr);
 }
 
-TEST_F(WindowsHostLive, MouseMessagesAreThePointerInScreenPixels) {
-  Send(WM_MOUSEMOVE, 0, At(123, 45));
-  PointerState polled = host_.Poll();
+TEST_F(WindowsHostLive, TheDesktopsMouseIsThePointerInScreenPixels) {
+  MoveMouse(Desktop(123, 45));
+  PointerState polled = PollUntil(At(123, 45));
   EXPECT_EQ(polled.x, 123);
   EXPECT_EQ(polled.y, 45);
   EXPECT_EQ(polled.pressedSince, 0);
 
-  // A click between two polls, and a right button still held.
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, At(600, 400));
-  Send(WM_LBUTTONUP, 0, At(601, 401));
-  Send(WM_RBUTTONDOWN, MK_RBUTTON, At(601, 401));
-  polled = host_.Poll();
-  EXPECT_EQ(polled.x, 601);
+  // A click between two polls, and the right button still held.
+  MoveMouse(Desktop(600, 400));
+  MouseButton(MOUSEEVENTF_LEFTDOWN);
+  MouseButton(MOUSEEVENTF_LEFTUP);
+  MouseButton(MOUSEEVENTF_RIGHTDOWN);
+  polled = PollUntil([](const PointerState& p) { return p.right; });
+  EXPECT_EQ(polled.x, 600);
+  EXPECT_EQ(polled.y, 400);
   EXPECT_FALSE(polled.left);
   EXPECT_TRUE(polled.right);
   EXPECT_EQ(polled.pressedSince, LeftButton | RightButton);
   EXPECT_EQ(GetCapture(), window_) << "a held button keeps the mouse in the window";
 
-  // Dragged off the window: the nearest edge pixel.
-  Send(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(-40, 5000));
-  polled = host_.Poll();
+  // Dragged off the window: the nearest edge pixel, and no press again.
+  POINT outside = Desktop(0, ScreenHeight - 1);
+  outside.x -= 40;
+  outside.y += 60;
+  MoveMouse(outside);
+  polled = PollUntil(At(0, ScreenHeight - 1));
   EXPECT_EQ(polled.x, 0);
   EXPECT_EQ(polled.y, ScreenHeight - 1);
   EXPECT_EQ(polled.pressedSince, 0) << "each press is reported once";
+  MouseButton(MOUSEEVENTF_RIGHTUP);
+  polled = PollUntil([](const PointerState& p) { return !p.right; });
+  EXPECT_FALSE(polled.right) << "the release off the window came to it";
+  EXPECT_EQ(GetCapture(), nullptr);
+}
 
-  Send(WM_MBUTTONDOWN, MK_MBUTTON | MK_RBUTTON, At(5, 5));
-  Send(WM_KILLFOCUS, 0, 0);  // the releases will go to another window
-  polled = host_.Poll();
+TEST_F(WindowsHostLive, ButtonsTheProgramBelievesHeldAreLetGoWhenTheFocusGoes) {
+  MoveMouse(Desktop(5, 5));
+  MouseButton(MOUSEEVENTF_MIDDLEDOWN);
+  PollUntil([](const PointerState& p) { return p.middle; });
+  Send(WM_KILLFOCUS, 0, 0);  // the release will go to another window
+  const PointerState polled = host_->Poll();
   EXPECT_FALSE(polled.left || polled.right || polled.middle);
-  EXPECT_EQ(polled.pressedSince, MiddleButton);
+  MouseButton(MOUSEEVENTF_MIDDLEUP);
 }
 
 TEST_F(WindowsHostLive, WarpingPutsTheDesktopsMouseOnThePixel) {
-  host_.WarpPointer(200, 100);
+  host_->WarpPointer(200, 100);
   POINT cursor{};
   GetCursorPos(&cursor);
-  ScreenToClient(window_, &cursor);
-  const window_layout::Point client = layout_.ToOutput(window_layout::Point{200, 100});
-  EXPECT_EQ(cursor.x, client.x);
-  EXPECT_EQ(cursor.y, client.y);
-  const PointerState polled = host_.Poll();
+  const POINT wanted = Desktop(200, 100);
+  EXPECT_EQ(cursor.x, wanted.x);
+  EXPECT_EQ(cursor.y, wanted.y);
+  const PointerState polled = PollUntil(At(200, 100));
   EXPECT_EQ(polled.x, 200);
   EXPECT_EQ(polled.y, 100);
-}
-
-TEST_F(WindowsHostLive, TheCloseButtonAsksForExitZeroAndLeavesTheClosingToTheProgram) {
-  EXPECT_FALSE(host_.QuitRequest());
-  Send(WM_CLOSE, 0, 0);
-  EXPECT_EQ(host_.QuitRequest(), 0);
-  EXPECT_TRUE(IsWindow(window_));
 }
 
 // A drop as Explorer sends it: the names, wide, one after another, and an empty one to end.
@@ -121,15 +172,15 @@ HGLOBAL DropOf(const std::wstring& names) {
 }
 
 TEST_F(WindowsHostLive, TheFirstDroppedFileArrivesOnceInUtf8) {
-  EXPECT_FALSE(host_.TakeDroppedFile());
+  EXPECT_FALSE(host_->TakeDroppedFile());
   std::wstring names = L"C:\\icons\\caf\u00e9.ico";
   names += L'\0';
   names += L"D:\\\u65e5\u672c.ico";
   names += L'\0';
   // Taken by the window, which ends the drop.
   Send(WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(names)), 0);
-  EXPECT_EQ(host_.TakeDroppedFile(), std::optional<std::string>("C:\\icons\\caf\xc3\xa9.ico"));
-  EXPECT_FALSE(host_.TakeDroppedFile());
+  EXPECT_EQ(host_->TakeDroppedFile(), std::optional<std::string>("C:\\icons\\caf\xc3\xa9.ico"));
+  EXPECT_FALSE(host_->TakeDroppedFile());
 }
 
 TEST_F(WindowsHostLive, TheFrameIsShownThroughThePaletteWithTheArrowOnTop) {
@@ -143,8 +194,8 @@ TEST_F(WindowsHostLive, TheFrameIsShownThroughThePaletteWithTheArrowOnTop) {
   frame.cursorX = 300;
   frame.cursorY = 200;
   frame.generation = 1;
-  host_.Present(frame);
-  host_.SleepMs(30);  // presents at most once a refresh; waits pump and present
+  host_->Present(frame);
+  host_->SleepMs(30);  // presents at most once a refresh; waits pump and present
   HDC dc = GetDC(window_);
   auto pixel = [&](int x, int y) {
     const window_layout::Point client = layout_.ToOutput(window_layout::Point{x, y});
@@ -159,25 +210,35 @@ TEST_F(WindowsHostLive, TheFrameIsShownThroughThePaletteWithTheArrowOnTop) {
   // A palette change recolours what is shown.
   frame.palette[1] = 9;
   ++frame.generation;
-  host_.Present(frame);
-  host_.SleepMs(30);
+  host_->Present(frame);
+  host_->SleepMs(30);
   EXPECT_EQ(pixel(100, 100), RGB(0x00, 0x00, 0xFF));
   ReleaseDC(window_, dc);
 }
 
 TEST_F(WindowsHostLive, WaitsEndWithAMessageAndSleepsNeverEndEarly) {
   using Clock = std::chrono::steady_clock;
-  PostMessageW(window_, WM_MOUSEMOVE, 0, At(7, 8));
+  MoveMouse(Desktop(7, 8));
   const Clock::time_point before = Clock::now();
-  host_.WaitForInput(5000);
-  EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(4000)) << "the message ended it";
-  EXPECT_EQ(host_.Poll().x, 7);
+  host_->WaitForInput(5000);
+  EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(4000)) << "the move ended it";
+  EXPECT_EQ(PollUntil(At(7, 8)).x, 7);
 
   // After a pause the sleep schedule starts afresh: the sleep lasts all it asks.
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
   const Clock::time_point start = Clock::now();
-  host_.SleepMs(30);
+  host_->SleepMs(30);
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(29));
+}
+
+// Last, as the window goes.
+TEST_F(WindowsHostLive, TheCloseButtonAsksForExitZeroAndTheProgramClosesTheWindow) {
+  EXPECT_FALSE(host_->QuitRequest());
+  Send(WM_CLOSE, 0, 0);
+  EXPECT_EQ(host_->QuitRequest(), 0);
+  EXPECT_TRUE(IsWindow(window_)) << "the program closes it, as it ends";
+  host_->CloseDisplay();
+  EXPECT_EQ(FindWindowW(L"KORVANTIS", WindowTitle), nullptr);
 }
 
 }  // namespace
