@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// What the console's control events ask of the program, with the exit codes the same requests
-// give on Linux: Ctrl-C and Ctrl-Break interrupt it, as SIGINT does (128 + 2); closing the
-// console, logging off and shutting down ask it to end, as SIGTERM does (128 + 15).
+// What the console's control events ask of the program, with the exit codes of the signals that
+// stand for them on Linux, as korvantis-convert takes them too: Ctrl-C is SIGINT (128 + 2),
+// closing the console is the terminal's hangup, SIGHUP (128 + 1), and Ctrl-Break, logging off
+// and shutting down ask the program to end, as SIGTERM does (128 + 15).
 #pragma once
 
 #include <optional>
@@ -11,15 +12,17 @@ namespace console_events {
 // The event numbers a console control handler is called with.
 enum Event : unsigned long { CtrlC = 0, CtrlBreak = 1, Close = 2, Logoff = 5, Shutdown = 6 };
 
+inline constexpr int HangupExit = 128 + 1;
 inline constexpr int InterruptExit = 128 + 2;
 inline constexpr int TerminateExit = 128 + 15;
 
 constexpr std::optional<int> ExitCodeOf(unsigned long event) {
   switch (event) {
     case CtrlC:
-    case CtrlBreak:
       return InterruptExit;
     case Close:
+      return HangupExit;
+    case CtrlBreak:
     case Logoff:
     case Shutdown:
       return TerminateExit;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The console's control events end the program with the exit codes SIGINT and SIGTERM give on
-// Linux.
+// The console's control events end the program with the exit codes of the Linux signals that
+// stand for them (the ones korvantis-convert gives too).
 #include "hosts/windows/console_events.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@ struct EventCase {
 TEST(ConsoleEvents, InterruptsAndEndsHaveTheLinuxExitCodes) {
   const EventCase cases[] = {
       {0, 130, false},  // Ctrl-C
-      {1, 130, false},  // Ctrl-Break
-      {2, 143, true},   // the console closed
+      {1, 143, false},  // Ctrl-Break
+      {2, 129, true},   // the console closed
       {5, 143, true},   // logoff
       {6, 143, true},   // shutdown
       {3, std::nullopt, false}, {4, std::nullopt, false}, {7, std::nullopt, false},

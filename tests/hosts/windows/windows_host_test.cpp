@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "hosts/common/window_layout.h"
 #include "hosts/windows/main_window.h"
@@ -213,7 +214,45 @@ TEST_F(WindowsHostLive, TheFrameIsShownThroughThePaletteWithTheArrowOnTop) {
   host_->Present(frame);
   host_->SleepMs(30);
   EXPECT_EQ(pixel(100, 100), RGB(0x00, 0x00, 0xFF));
+
+  // Made larger, the window shows the picture centred between black bars, and at factor 2 once
+  // it has room for it (sizes that fit a screen of 1280 x 1024, which the window may not
+  // outgrow, with the client area's corner at the desktop's).
+  RECT before{};
+  GetWindowRect(window_, &before);
+  const RECT frameSize = WindowFrame();
+  auto resize = [&](int width, int height) {
+    SetWindowPos(window_, nullptr, -frameSize.left, -frameSize.top,
+                 width + frameSize.left + frameSize.right,
+                 height + frameSize.top + frameSize.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    host_->SleepMs(30);
+    layout_ = ClientLayout(window_);
+  };
+  resize(1280, 1000);
+  EXPECT_EQ(layout_.scale, 2);
+  EXPECT_EQ(layout_.origin, (window_layout::Point{0, 20}));
+  EXPECT_EQ(GetPixel(dc, 700, 19), RGB(0, 0, 0)) << "the top bar";
+  EXPECT_EQ(GetPixel(dc, 700, 980), RGB(0, 0, 0)) << "the bottom bar";
+  for (const auto& [x, y] : {std::pair{40, 20 + 20}, std::pair{41, 20 + 21}})
+    EXPECT_EQ(GetPixel(dc, x, y), RGB(0xAA, 0x00, 0x00)) << "screen pixel (20, 10) at " << x;
+  EXPECT_EQ(GetPixel(dc, 42, 20 + 20), RGB(0xAA, 0x55, 0x00)) << "and (21, 10) beside it";
+  EXPECT_EQ(GetPixel(dc, 1279, 20 + 959), RGB(0x00, 0x00, 0xFF)) << "the last pixel";
+
+  // Smaller again: the bars cover what the larger picture left there.
+  resize(700, 500);
+  EXPECT_EQ(layout_.scale, 1);
+  EXPECT_EQ(layout_.origin, (window_layout::Point{30, 10}));
+  EXPECT_EQ(GetPixel(dc, 29, 300), RGB(0, 0, 0)) << "the left bar";
+  EXPECT_EQ(GetPixel(dc, 670, 300), RGB(0, 0, 0)) << "the right bar";
+  EXPECT_EQ(GetPixel(dc, 300, 9), RGB(0, 0, 0)) << "the top bar";
+  EXPECT_EQ(GetPixel(dc, 300, 490), RGB(0, 0, 0)) << "the bottom bar";
+  EXPECT_EQ(GetPixel(dc, 30 + 20, 10 + 10), RGB(0xAA, 0x00, 0x00));
+  EXPECT_EQ(GetPixel(dc, 30 + 639, 10 + 479), RGB(0x00, 0x00, 0xFF)) << "the last pixel";
+
   ReleaseDC(window_, dc);
+  SetWindowPos(window_, nullptr, before.left, before.top, before.right - before.left,
+               before.bottom - before.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  host_->SleepMs(30);
 }
 
 TEST_F(WindowsHostLive, WaitsEndWithAMessageAndSleepsNeverEndEarly) {
