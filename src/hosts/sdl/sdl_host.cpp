@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "hosts/common/frame_paint.h"
-#include "hosts/common/wait_slice.h"
 #include "hosts/common/window_layout.h"
 #include "hosts/sdl/x11_errors.h"
 
@@ -23,8 +22,6 @@ constexpr int AssumedRefreshHz = 60;
 // Long waits are cut into slices this long, so a quit request (a signal sets a flag that no
 // event announces) ends them within a twentieth of a second.
 constexpr int QuitCheckMs = 50;
-// A poll this soon after the last trip to the display server uses what that trip brought.
-constexpr std::uint64_t PumpIntervalUs = 1000;
 // Waits up to this long are slept out without asking the display server.
 constexpr int ShortWaitMs = 1;
 
@@ -203,67 +200,16 @@ void SdlHost::Present(const Frame& frame) {
   PresentIfDue();
 }
 
-PointerState SdlHost::Poll() {
-  // A wait that just returned has pumped already; the program's polling loops poll right
-  // after waiting, and a second trip to the display server would only cost time.
-  if (NowUs() - lastPumpUs_ >= PumpIntervalUs) PumpEvents();
-  PresentIfDue();
-  const PointerState reported = pointer_.Take();
-  backoff_.Polled(reported);
-  return reported;
+bool SdlHost::SleptShortWait(int ms) {
+  // Asking the display server for input costs more than such a wait saves; the next poll asks
+  // it anyway.
+  if (ms > ShortWaitMs) return false;
+  SDL_Delay(static_cast<std::uint32_t>(ms));
+  return true;
 }
 
-void SdlHost::WaitForInput(int maxMs) {
-  PresentIfDue();
-  maxMs = backoff_.WaitMs(maxMs);
-  if (maxMs <= ShortWaitMs && !PresentPending()) {
-    // Asking the display server for input costs more than such a wait saves; the next poll
-    // asks it anyway.
-    SDL_Delay(static_cast<std::uint32_t>(std::max(maxMs, 0)));
-    return;
-  }
-  const std::uint64_t deadline = NowUs() + static_cast<std::uint64_t>(std::max(maxMs, 0)) * 1000;
-  while (!QuitRequest()) {
-    const std::uint64_t now = NowUs();
-    if (now >= deadline) return;
-    const bool gotInput = WaitForEvent(SliceUntil(deadline, now));
-    PresentIfDue();
-    if (gotInput) return;
-  }
-}
-
-std::uint64_t SdlHost::NowMs() {
-  return NowUs() / 1000;
-}
-
-std::uint64_t SdlHost::WallClockUs() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::system_clock::now().time_since_epoch())
-                                        .count());
-}
-
-std::uint64_t SdlHost::NowUs() const {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now() - start_)
-                                        .count());
-}
-
-void SdlHost::SleepMs(int ms) {
-  backoff_.Slept();
-  const std::uint64_t deadline = schedule_.Due(ms, NowUs());
-  PumpEvents();
-  PresentIfDue();
-  while (!QuitRequest()) {
-    const std::uint64_t now = NowUs();
-    if (now >= deadline) break;
-    WaitForEvent(SliceUntil(deadline, now));
-    PresentIfDue();
-  }
-}
-
-int SdlHost::SliceUntil(std::uint64_t deadlineUs, std::uint64_t nowUs) {
-  return WaitSliceMs(deadlineUs, nowUs, QuitCheckMs,
-                     PresentPending() ? std::optional<int>(MsUntilPresentAllowed()) : std::nullopt);
+int SdlHost::LongestSliceMs() const {
+  return QuitCheckMs;
 }
 
 bool SdlHost::WaitForEvent(int ms) {
@@ -273,7 +219,6 @@ bool SdlHost::WaitForEvent(int ms) {
   }
   SDL_Event event;
   const bool got = SDL_WaitEventTimeout(&event, ms) == 1;
-  lastPumpUs_ = NowUs();
   if (got) Handle(event);
   DrainEvents();
   return got;
@@ -282,7 +227,6 @@ bool SdlHost::WaitForEvent(int ms) {
 void SdlHost::PumpEvents() {
   if (!videoUp_) return;
   SDL_PumpEvents();
-  lastPumpUs_ = NowUs();
   DrainEvents();
 }
 
@@ -293,14 +237,14 @@ void SdlHost::DrainEvents() {
 
 void SdlHost::WarpPointer(int x, int y) {
   // Motion that happened before the move must not override it at the next poll.
-  PumpEvents();
-  pointer_.MoveTo(std::clamp(x, 0, ScreenWidth - 1), std::clamp(y, 0, ScreenHeight - 1));
+  Pump();
+  Tracker().MoveTo(std::clamp(x, 0, ScreenWidth - 1), std::clamp(y, 0, ScreenHeight - 1));
   if (window_ == nullptr) return;
   int windowW = 0, windowH = 0;
   SDL_GetWindowSize(window_, &windowW, &windowH);
   const auto [outputW, outputH] = screen_->Output();
   const auto output = window_layout::Layout::Fit(outputW, outputH)
-                          .ToOutput(PointOf(pointer_.Now().x, pointer_.Now().y));
+                          .ToOutput(PointOf(Tracker().Now().x, Tracker().Now().y));
   SDL_WarpMouseInWindow(window_, window_layout::Rescale(output.x, outputW, windowW),
                         window_layout::Rescale(output.y, outputH, windowH));
 }
@@ -351,7 +295,7 @@ void SdlHost::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A release that goes to another window never reaches us; a button the program
           // believes held would repeat its action at every pass.
-          pointer_.ReleaseAll();
+          Tracker().ReleaseAll();
           break;
         default:
           break;
@@ -371,13 +315,13 @@ void SdlHost::Handle(const SDL_Event& event) {
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       switch (event.button.button) {
         case SDL_BUTTON_LEFT:
-          pointer_.Button(LeftButton, down);
+          Tracker().Button(LeftButton, down);
           break;
         case SDL_BUTTON_RIGHT:
-          pointer_.Button(RightButton, down);
+          Tracker().Button(RightButton, down);
           break;
         case SDL_BUTTON_MIDDLE:
-          pointer_.Button(MiddleButton, down);
+          Tracker().Button(MiddleButton, down);
           break;
         default:
           break;
@@ -413,7 +357,7 @@ void SdlHost::PointerFromWindow(int windowX, int windowY) {
   const auto screen = window_layout::Layout::Fit(outputW, outputH)
                           .ToScreen(PointOf(window_layout::Rescale(windowX, windowW, outputW),
                                             window_layout::Rescale(windowY, windowH, outputH)));
-  pointer_.MoveTo(screen.x, screen.y);
+  Tracker().MoveTo(screen.x, screen.y);
 }
 
 bool SdlHost::PresentPending() const {

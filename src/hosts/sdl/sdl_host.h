@@ -6,24 +6,21 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "hosts/common/frame_changes.h"
-#include "hosts/common/idle_backoff.h"
-#include "hosts/common/pointer_tracker.h"
 #include "hosts/common/present_gate.h"
-#include "hosts/common/sleep_schedule.h"
+#include "hosts/common/real_time_host.h"
 #include "hosts/sdl/window_screen.h"
 #include "platform/host.h"
 
 struct SDL_Window;
 union SDL_Event;
 
-class SdlHost final : public Host {
+class SdlHost final : public RealTimeHost {
  public:
   // Starts SDL video without opening a window; without a usable display the pointer is absent.
   // One host at a time: it owns the process's SIGINT and SIGTERM handlers while it lives.
@@ -35,11 +32,6 @@ class SdlHost final : public Host {
   void OpenDisplay() override;
   void CloseDisplay() override;
   void Present(const Frame& frame) override;
-  PointerState Poll() override;
-  void WaitForInput(int maxMs) override;
-  std::uint64_t NowMs() override;
-  std::uint64_t WallClockUs() override;
-  void SleepMs(int ms) override;
   void WarpPointer(int x, int y) override;
   PointerDevice Pointer() override;
   std::optional<int> QuitRequest() override;
@@ -51,32 +43,25 @@ class SdlHost final : public Host {
   const std::string& NoDisplayCause() const { return noDisplayCause_; }
 
  private:
-  std::uint64_t NowUs() const;
   // Fetches input from the display server and handles all of it.
-  void PumpEvents();
+  void PumpEvents() override;
   // Handles what is already fetched.
   void DrainEvents();
-  // Waits up to ms for an event and handles every pending one; true when one came.
-  bool WaitForEvent(int ms);
-  // How long the next wait may last: up to the deadline, but short enough to notice a quit
-  // request and to show a pending frame in time.
-  int SliceUntil(std::uint64_t deadlineUs, std::uint64_t nowUs);
+  bool WaitForEvent(int ms) override;
+  bool SleptShortWait(int ms) override;
+  int LongestSliceMs() const override;
   void Handle(const SDL_Event& event);
   void PointerFromWindow(int windowX, int windowY);
-  bool PresentPending() const;
-  // Milliseconds until the pending frame may be shown (0: now).
-  int MsUntilPresentAllowed();
+  bool PresentPending() const override;
+  int MsUntilPresentAllowed() override;
   // At most one present per refresh of the display the window is on.
   void MeasureRefresh();
-  void PresentIfDue();
+  void PresentIfDue() override;
   void Render();
 
   bool videoUp_ = false;
   bool pointerDevice_ = false;
   std::string noDisplayCause_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  std::uint64_t lastPumpUs_ = 0;
-  SleepSchedule schedule_;
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowScreen> screen_;
@@ -88,8 +73,6 @@ class SdlHost final : public Host {
   frame_changes::ShownFrame shownPixels_;
   bool redrawNeeded_ = false;  // exposed, resized or lost
 
-  PointerTracker pointer_;
-  IdleBackoff backoff_;
   std::optional<int> closeRequest_;
   std::optional<std::string> dropped_;
   bool fileOfThisDrop_ = false;  // the drop under way has brought its file already

@@ -13,11 +13,10 @@
 
 class PointerInput {
  public:
+  explicit PointerInput(PointerTracker& tracker) : tracker_(tracker) {}
+
   // The answer to a mouse message of the window, or none for any other message.
   std::optional<LRESULT> Handle(HWND window, UINT message, WPARAM w, LPARAM l);
-
-  // What a poll reports: each press once.
-  PointerState Take() { return tracker_.Take(); }
 
   // Puts the pointer at a screen pixel, and the desktop's mouse on it when there is a window.
   void Warp(HWND window, int x, int y);
@@ -26,5 +25,5 @@ class PointerInput {
   void MoveTo(HWND window, LPARAM l);
   void Button(HWND window, std::uint8_t button, bool down, LPARAM l);
 
-  PointerTracker tracker_;
+  PointerTracker& tracker_;
 };

@@ -6,7 +6,6 @@
 #include <limits>
 #include <utility>
 
-#include "hosts/common/wait_slice.h"
 #include "hosts/windows/console_events.h"
 #include "hosts/windows/dropped_file.h"
 #include "hosts/windows/message_box.h"
@@ -15,11 +14,6 @@
 namespace {
 
 constexpr int AssumedRefreshHz = 60;
-// A poll this soon after the last look at the message queue uses what that look brought.
-constexpr std::uint64_t PumpIntervalUs = 1000;
-// A wait is not cut short to look for a quit request: the console's events end it, and a close
-// is a message.
-constexpr int LongestSliceMs = std::numeric_limits<int>::max();
 
 window_placement::Box BoxOf(const RECT& r) {
   return window_placement::Box{r.left, r.top, r.right, r.bottom};
@@ -106,79 +100,26 @@ void WindowsHost::Present(const Frame& frame) {
   PresentIfDue();
 }
 
-PointerState WindowsHost::Poll() {
-  PumpIfDue();
-  PresentIfDue();
-  const PointerState reported = pointer_.Take();
-  backoff_.Polled(reported);
-  return reported;
-}
-
-void WindowsHost::PumpIfDue() {
-  // The program's polling loops poll right after a wait, which has just looked.
-  if (NowUs() - lastPumpUs_ < PumpIntervalUs) return;
+void WindowsHost::PumpEvents() {
   PumpMessages();
-  lastPumpUs_ = NowUs();
-}
-
-void WindowsHost::WaitForInput(int maxMs) {
-  PresentIfDue();
-  maxMs = backoff_.WaitMs(maxMs);
-  const std::uint64_t deadline = NowUs() + static_cast<std::uint64_t>(std::max(maxMs, 0)) * 1000;
-  while (!QuitRequest()) {
-    const std::uint64_t now = NowUs();
-    if (now >= deadline) return;
-    const bool gotInput = WaitForEvent(SliceUntil(deadline, now));
-    PresentIfDue();
-    if (gotInput) return;
-  }
-}
-
-std::uint64_t WindowsHost::NowMs() {
-  return NowUs() / 1000;
-}
-
-std::uint64_t WindowsHost::WallClockUs() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::system_clock::now().time_since_epoch())
-                                        .count());
-}
-
-std::uint64_t WindowsHost::NowUs() const {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now() - start_)
-                                        .count());
-}
-
-void WindowsHost::SleepMs(int ms) {
-  backoff_.Slept();
-  const std::uint64_t deadline = schedule_.Due(ms, NowUs());
-  PumpMessages();
-  lastPumpUs_ = NowUs();
-  PresentIfDue();
-  while (!QuitRequest()) {
-    const std::uint64_t now = NowUs();
-    if (now >= deadline) break;
-    WaitForEvent(SliceUntil(deadline, now));
-    PresentIfDue();
-  }
-}
-
-int WindowsHost::SliceUntil(std::uint64_t deadlineUs, std::uint64_t nowUs) {
-  return WaitSliceMs(
-      deadlineUs, nowUs, LongestSliceMs,
-      PresentPending() ? std::optional<int>(gate_.MsUntilAllowed(nowUs)) : std::nullopt);
 }
 
 bool WindowsHost::WaitForEvent(int ms) {
-  const bool got = wait_.Wait(ms);
-  lastPumpUs_ = NowUs();
-  return got;
+  return wait_.Wait(ms);
+}
+
+int WindowsHost::LongestSliceMs() const {
+  // The console's events end a wait, and a close is a message: no quit request goes unseen.
+  return std::numeric_limits<int>::max();
+}
+
+int WindowsHost::MsUntilPresentAllowed() {
+  return gate_.MsUntilAllowed(NowUs());
 }
 
 void WindowsHost::WarpPointer(int x, int y) {
   // Motion that happened before the move must not override it at the next poll.
-  PumpMessages();
+  Pump();
   pointer_.Warp(shown_ ? window_.get() : nullptr, x, y);
 }
 
@@ -234,7 +175,7 @@ bool WindowsHost::PresentPending() const {
 }
 
 void WindowsHost::PresentIfDue() {
-  if (PresentPending() && gate_.MsUntilAllowed(NowUs()) == 0) Render();
+  if (PresentPending() && MsUntilPresentAllowed() == 0) Render();
 }
 
 void WindowsHost::Render() {

@@ -4,22 +4,20 @@
 // console's Ctrl-C, Ctrl-Break or close.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "hosts/common/frame_changes.h"
-#include "hosts/common/idle_backoff.h"
 #include "hosts/common/present_gate.h"
-#include "hosts/common/sleep_schedule.h"
+#include "hosts/common/real_time_host.h"
 #include "hosts/windows/console_stop.h"
 #include "hosts/windows/dib_screen.h"
 #include "hosts/windows/main_window.h"
 #include "hosts/windows/pointer_input.h"
 #include "platform/host.h"
 
-class WindowsHost final : public Host, private WindowMessages {
+class WindowsHost final : public RealTimeHost, private WindowMessages {
  public:
   // Makes the window, hidden until the display opens; where Windows makes none the pointer is
   // absent. One host at a time: it owns the process's console control handler while it lives.
@@ -31,11 +29,6 @@ class WindowsHost final : public Host, private WindowMessages {
   void OpenDisplay() override;
   void CloseDisplay() override;
   void Present(const Frame& frame) override;
-  PointerState Poll() override;
-  void WaitForInput(int maxMs) override;
-  std::uint64_t NowMs() override;
-  std::uint64_t WallClockUs() override;
-  void SleepMs(int ms) override;
   void WarpPointer(int x, int y) override;
   PointerDevice Pointer() override;
   std::optional<int> QuitRequest() override;
@@ -49,26 +42,21 @@ class WindowsHost final : public Host, private WindowMessages {
  private:
   std::optional<LRESULT> Handle(HWND window, UINT message, WPARAM w, LPARAM l) override;
 
-  std::uint64_t NowUs() const;
-  void PumpIfDue();
-  // Waits up to ms for a message and handles every pending one; true when one came.
-  bool WaitForEvent(int ms);
-  int SliceUntil(std::uint64_t deadlineUs, std::uint64_t nowUs);
-  bool PresentPending() const;
-  void PresentIfDue();
+  void PumpEvents() override;
+  bool WaitForEvent(int ms) override;
+  int LongestSliceMs() const override;
+  bool PresentPending() const override;
+  int MsUntilPresentAllowed() override;
+  void PresentIfDue() override;
   void Render();
   // At most one present per refresh of the display.
   void MeasureRefresh();
   void Place();
 
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  std::uint64_t lastPumpUs_ = 0;
-  SleepSchedule schedule_;
   ConsoleStop consoleStop_;
   MessageWait wait_{consoleStop_.WakeEvent()};
   DibScreen screen_;
-  PointerInput pointer_;
-  IdleBackoff backoff_;
+  PointerInput pointer_{Tracker()};
   WindowHandle window_;
   bool windowsWork_ = false;
   bool shown_ = false;      // the window is on the desktop
