@@ -11,10 +11,11 @@
 if(NOT DEFINED KORVANTIS_WINDOWS_PENDING)
   set(KORVANTIS_WINDOWS_PENDING
     platform             # the machine
-    windows              # the Windows host
-    korvantis            # the program, on the Windows host
   )
 endif()
+
+# The program's resources (its icon) are compiled by windres.
+enable_language(RC)
 
 # No libstdc++, libgcc or winpthread DLL beside the .exe: everything static.
 add_link_options(-static)
@@ -75,7 +76,27 @@ if(KORVANTIS_CLI11_INCLUDE)
 endif()
 
 set(KORVANTIS_WINDOWS_PROGRAMS "")
-korvantis_windows_program(korvantis SOURCES src/main.cpp LAYERS shell windows)
+korvantis_windows_program(korvantis SOURCES src/windows_main.cpp src/windows_main.rc
+  LAYERS shell windows launch)
+if(TARGET korvantis)
+  # A program of the GUI subsystem, so Explorer opens no console for it; wmain takes the
+  # arguments as UTF-16. Stripped: the symbols would double its size.
+  target_compile_options(korvantis PRIVATE -municode)
+  target_link_options(korvantis PRIVATE -mwindows -municode -s)
+  target_compile_definitions(korvantis PRIVATE KORVANTIS_VERSION="${PROJECT_VERSION}"
+    KORVANTIS_SAMPLES_DIR="the samples folder beside korvantis.exe")
+  # The application icon, resource 1, is the sample star.
+  target_include_directories(korvantis PRIVATE ${PROJECT_SOURCE_DIR}/samples)
+  set_source_files_properties(src/windows_main.rc PROPERTIES
+    OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/samples/STAR.ICO)
+endif()
+# What the window host calls besides the kernel: drawing, windows and dropped files.
+if(TARGET korvantis_windows)
+  get_target_property(kind korvantis_windows TYPE)
+  if(kind STREQUAL "STATIC_LIBRARY")
+    target_link_libraries(korvantis_windows PUBLIC gdi32 user32 shell32)
+  endif()
+endif()
 korvantis_windows_program(korvantis-convert SOURCES src/convert/main.cpp LAYERS convert)
 if(TARGET korvantis-convert)
   target_include_directories(korvantis-convert PRIVATE ${KORVANTIS_LAYER_convert_VIEW})

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The Windows host on a real window: where it opens, what its mouse messages, drops and close
-// button tell the program, the picture it shows, and its waits. It needs a desktop to open a
-// window on (under wine, an X display); without one each test says so and is skipped.
+// The Windows host on a real window: where it opens, what the desktop's mouse, a drop and the
+// close button tell the program, the picture it shows, and its waits. They need a desktop to
+// open a window on: under wine an X display, which tests/windows/window_host_test.sh gives them
+// (with KORVANTIS_WINDOW_TESTS=1); elsewhere they are skipped, and no window is tried, since
+// wine's desktop, once started without a display, would refuse every later window.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
@@ -9,10 +11,12 @@
 #include <shlobj.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -28,19 +32,34 @@ namespace {
 class WindowsHostLive : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    const char* asked = std::getenv("KORVANTIS_WINDOW_TESTS");
+    if (asked == nullptr || std::string_view(asked) != "1") return;
     host_ = std::make_unique<WindowsHost>();
     if (host_->Pointer() == PointerDevice::Driver) host_->OpenDisplay();
   }
   static void TearDownTestSuite() { host_.reset(); }
 
   void SetUp() override {
+    if (host_ == nullptr)
+      GTEST_SKIP() << "needs a desktop: tests/windows/window_host_test.sh runs it with one";
     if (host_->Pointer() != PointerDevice::Driver)
       GTEST_SKIP() << "no desktop to open a window on: " << host_->NoDisplayCause();
-    window_ = FindWindowW(L"KORVANTIS", WindowTitle);
+    window_ = OwnWindow();
     ASSERT_NE(window_, nullptr) << "the window is found by its title";
     layout_ = ClientLayout(window_);
     // What the last test left in the queue, and the press it may have left, go now.
     Drain();
+  }
+
+  // The window of this process with the program's title (other tests may show one too).
+  static HWND OwnWindow() {
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, L"KORVANTIS", WindowTitle)) != nullptr) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(window, &process);
+      if (process == GetCurrentProcessId()) return window;
+    }
+    return nullptr;
   }
 
   void Drain() {
@@ -277,7 +296,7 @@ TEST_F(WindowsHostLive, TheCloseButtonAsksForExitZeroAndTheProgramClosesTheWindo
   EXPECT_EQ(host_->QuitRequest(), 0);
   EXPECT_TRUE(IsWindow(window_)) << "the program closes it, as it ends";
   host_->CloseDisplay();
-  EXPECT_EQ(FindWindowW(L"KORVANTIS", WindowTitle), nullptr);
+  EXPECT_EQ(OwnWindow(), nullptr);
 }
 
 }  // namespace
