@@ -2,8 +2,8 @@
 // The Windows host on a real window: where it opens, what the desktop's mouse, a drop and the
 // close button tell the program, the picture it shows, and its waits. They need a desktop to
 // open a window on: under wine an X display, which tests/windows/window_host_test.sh gives them
-// (with KORVANTIS_WINDOW_TESTS=1); elsewhere they are skipped, and no window is tried, since
-// wine's desktop, once started without a display, would refuse every later window.
+// (with KORVANTIS_WINDOW_TESTS=1). The plain run of the test program has none, and skips them
+// without trying a window.
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
