@@ -11,8 +11,8 @@
 #include "hosts/common/cursor_arrow.h"
 #include "hosts/common/frame_changes.h"
 #include "hosts/common/frame_paint.h"
-#include "hosts/sdl/drawing_path.h"
 #include "hosts/common/window_layout.h"
+#include "hosts/sdl/drawing_path.h"
 #include "platform/screen_rect.h"
 
 namespace {
