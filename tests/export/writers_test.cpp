@@ -253,6 +253,7 @@ std::string Command(const std::string& command) {
 // Another program reads the bitmap as a 64 x 64, 16-colour picture: the icon doubled, in the
 // colours of the header's table.
 TEST_F(WritersTest, ImageMagickReadsTheBitmapAsTheDoubledIcon) {
+  KORVANTIS_LINUX_ONLY("ImageMagick, run from a POSIX shell, reads the written file");
   if (Command("command -v identify && command -v convert").empty())
     GTEST_SKIP() << "ImageMagick is missing";
   const auto icon = [](int u, int v) { return (u / 4 + 4 * (v / 8)) & 15; };  // all 16 colours

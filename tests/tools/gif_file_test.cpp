@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ std::vector<std::uint8_t> Picture(const std::function<std::uint8_t(int, int)>& e
 }
 
 TEST(AnimatedGifTest, ImageMagickDecodesEveryFrameAsGivenWithItsDelay) {
+  KORVANTIS_LINUX_ONLY("ImageMagick, run from a POSIX shell, reads the written file");
   if (std::system("command -v convert >/dev/null") != 0) GTEST_SKIP() << "ImageMagick is missing";
   const harness::TempDir dir;
   std::mt19937 random(15);

@@ -14,6 +14,7 @@
 #include "formats/png/icon_file.h"
 #include "formats/png/icon_png.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 
 namespace fs = std::filesystem;
 using fixtures::Image;
@@ -55,6 +56,7 @@ struct DepthCase {
 class IconDepthTest : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(IconDepthTest, TheThirtyTwoPixelImageBecomesTheNearestScreenColours) {
+  KORVANTIS_LINUX_ONLY("icon files made by icotool and ImageMagick from a POSIX shell");
   if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
   const DepthCase& c = GetParam();
   harness::TempDir work;
@@ -120,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IconFile, TheFourBitImageIsTakenAsTheProgramWouldTakeItAlone) {
+  KORVANTIS_LINUX_ONLY("icon files made by icotool and ImageMagick from a POSIX shell");
   if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
   harness::TempDir work;
   const fixtures::Picture sixteen = [](int u, int v) {
@@ -216,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IconFile, ABrokenPngImageIsRefusedWithLibpngsReason) {
+  KORVANTIS_LINUX_ONLY("icon files made by icotool and ImageMagick from a POSIX shell");
   if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
   harness::TempDir work;
   fixtures::WriteIcon(work.path() / "png.ico",
@@ -376,6 +380,7 @@ TEST(IconFile, AnEightBitIconWithSixteenPaletteEntriesConverts) {
 
 // Of two images equally good (one size, one depth), the first is taken, whatever they show.
 TEST(IconFile, OfEqualImagesTheFirstIsTaken) {
+  KORVANTIS_LINUX_ONLY("icon files made by icotool and ImageMagick from a POSIX shell");
   if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
   harness::TempDir work;
   const fixtures::Picture first = [](int u, int v) { return Many(u, v, 255); };
@@ -399,6 +404,7 @@ TEST(IconFile, OfEqualImagesTheFirstIsTaken) {
 
 // Alpha 127 is transparent and 128 opaque, in a 32-bit bitmap as in a PNG.
 TEST(IconFile, PngAndThirtyTwoBitImagesAgreeOnAlpha127And128) {
+  KORVANTIS_LINUX_ONLY("icon files made by icotool and ImageMagick from a POSIX shell");
   if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
   harness::TempDir work;
   const fixtures::Picture picture = [](int u, int v) {
@@ -439,6 +445,7 @@ struct SizeCase {
 class IconSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(IconSizeTest, TheNearestSizeIsBroughtTo32By32) {
+  KORVANTIS_LINUX_ONLY("icon files made by icotool and ImageMagick from a POSIX shell");
   if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
   const SizeCase& c = GetParam();
   harness::TempDir work;
@@ -474,6 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Averaging: black and white make the common palettes' grey (dark grey); a block at least half
 // opaque shows the mean of its opaque part, one less than half opaque is transparent.
 TEST(IconFile, AReducedBlockIsTheMeanOfItsOpaquePart) {
+  KORVANTIS_LINUX_ONLY("icon files made by icotool and ImageMagick from a POSIX shell");
   if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
   harness::TempDir work;
   const fs::path icon = work.path() / "mixed.ico";
@@ -504,6 +512,7 @@ TEST(IconFile, AReducedBlockIsTheMeanOfItsOpaquePart) {
 
 // Without a 32 x 32 image the nearest size is taken; of 16 and 48, equally near, the larger.
 TEST(IconFile, TheNearestSizeWinsAndOfTwoEquallyNearTheLarger) {
+  KORVANTIS_LINUX_ONLY("icon files made by icotool and ImageMagick from a POSIX shell");
   if (!fixtures::ToolsPresent()) GTEST_SKIP() << "icotool or ImageMagick is missing";
   harness::TempDir work;
   const fixtures::Picture sixteen = [](int u, int v) { return Screen(Pattern(u, v)); };
