@@ -32,4 +32,6 @@ if grep -q '^\[  SKIPPED \]' "$E2E_TMP/run.log"; then
   cat "$E2E_TMP/run.log"
   e2e_fail "window tests were skipped although a display was given"
 fi
+# What a test could not check on this desktop, it says.
+grep -h 'not checked' "$E2E_TMP/run.log" || true
 echo "the Windows host's window tests: $(grep '^\[  PASSED  \]' "$E2E_TMP/run.log")"
