@@ -17,4 +17,11 @@ bool Utf8OfWide(std::wstring_view wide, std::string& utf8) {
                              nullptr, nullptr) == bytes;
 }
 
+bool CutByWindows(const std::filesystem::path& path) {
+  const std::wstring& name = path.native();
+  if (name.empty() || (name.back() != L'.' && name.back() != L' ')) return false;
+  const std::wstring last = path.filename().native();
+  return last != L"." && last != L"..";
+}
+
 }  // namespace dos::detail

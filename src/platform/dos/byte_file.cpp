@@ -78,7 +78,7 @@ void ByteFile::Rewrite(std::uint16_t recordSize) {
     return;
   }
   // What DOS refuses to replace is refused here too: a directory, a read-only file.
-  const dos::detail::EntryState state = dos::detail::StateOf(target_, false);
+  const dos::detail::EntryState state = dos::detail::StateOf(target_);
   if (state == dos::detail::EntryState::Folder || state == dos::detail::EntryState::ReadOnlyFile) {
     Fail(AccessDenied, "Rewrite");
     return;

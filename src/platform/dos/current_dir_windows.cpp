@@ -24,6 +24,7 @@ bool CurrentFolder(std::string& utf8) {
 }
 
 int ChangeFolder(const std::filesystem::path& folder) {
+  if (CutByWindows(folder)) return PathNotFound;
   if (SetCurrentDirectoryW(folder.c_str())) return 0;
   return GetLastError() == ERROR_ACCESS_DENIED ? AccessDenied : PathNotFound;
 }

@@ -58,9 +58,13 @@ enum class EntryState {
   Folder,
   Other,  // a device, a FIFO, ...
 };
-// Links followed. With shownOnly, an entry the host keeps out of listings, or one reached by a
-// name it only answers to (a Windows short name), counts as Missing.
-EntryState StateOf(const std::filesystem::path& path, bool shownOnly);
+// Links followed.
+EntryState StateOf(const std::filesystem::path& path);
+// Whether path names an ordinary file or a folder that a listing shows, by a name of its own:
+// not one the host only answers to, such as Windows' 8.3 short names. spelled is then the path
+// with that name as the host spells it, which on a host that ignores case may differ from
+// path's.
+bool ShownEntry(const std::filesystem::path& path, std::filesystem::path& spelled);
 
 // Which folder a path leads to, told apart from any other now or later on the same host.
 struct FolderId {

@@ -149,14 +149,22 @@ void RemoveFile(const std::filesystem::path& path) noexcept {
   unlink(path.c_str());
 }
 
-EntryState StateOf(const std::filesystem::path& path, bool shownOnly) {
+EntryState StateOf(const std::filesystem::path& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return EntryState::Missing;
   if (S_ISDIR(info.st_mode)) return EntryState::Folder;
   if (!S_ISREG(info.st_mode)) return EntryState::Other;
-  if (!shownOnly && access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
+  if (access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
     return EntryState::ReadOnlyFile;
   return EntryState::File;
+}
+
+bool ShownEntry(const std::filesystem::path& path, std::filesystem::path& spelled) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+    return false;
+  spelled = path;
+  return true;
 }
 
 // The birth time tells a new directory from an old one that left its inode number free, where

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dosview/wide_names.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_io.h"
 
@@ -34,8 +35,18 @@ int LastError(bool writing) {
   return IoErrorFromHost(static_cast<int>(GetLastError()), writing);
 }
 
-bool Wildcards(const std::filesystem::path& path) {
-  return path.filename().native().find_first_of(L"*?") != std::wstring::npos;
+// The attributes of what a reparse point (a link, a junction) leads to; INVALID_FILE_ATTRIBUTES
+// when it leads nowhere.
+DWORD FollowedAttributes(const std::filesystem::path& path, DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    return attributes;
+  const HANDLE target = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (target == INVALID_HANDLE_VALUE) return INVALID_FILE_ATTRIBUTES;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(target, &info) != 0;
+  CloseHandle(target);
+  return known ? info.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
@@ -67,6 +78,8 @@ int HostFile::Close(bool writing) {
 
 int OpenForReading(const std::filesystem::path& path, HostFile& file) {
   file = HostFile();
+  // Nothing, as on other systems; Windows would call an empty name a path not found.
+  if (path.empty() || CutByWindows(path)) return FileNotFound;
   // A folder can't be opened without backup semantics: it is refused as access denied.
   HostFile opened;
   opened.native = Native(CreateFileW(path.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
@@ -168,37 +181,33 @@ void RemoveFile(const std::filesystem::path& path) noexcept {
   DeleteFileW(path.c_str());
 }
 
-EntryState StateOf(const std::filesystem::path& path, bool shownOnly) {
-  if (Wildcards(path)) return EntryState::Missing;
+EntryState StateOf(const std::filesystem::path& path) {
+  const DWORD attributes = FollowedAttributes(path, GetFileAttributesW(path.c_str()));
+  if (attributes == INVALID_FILE_ATTRIBUTES) return EntryState::Missing;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryState::Folder;
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return EntryState::Other;
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return EntryState::ReadOnlyFile;
+  return EntryState::File;
+}
+
+bool ShownEntry(const std::filesystem::path& path, std::filesystem::path& spelled) {
+  if (path.filename().native().find_first_of(L"*?") != std::wstring::npos) return false;
   WIN32_FIND_DATAW found{};
   const HANDLE find =
       FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-  if (find == INVALID_HANDLE_VALUE) return EntryState::Missing;
+  if (find == INVALID_HANDLE_VALUE) return false;
   FindClose(find);
-  DWORD attributes = found.dwFileAttributes;
-  if (shownOnly) {
-    if ((attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0)
-      return EntryState::Missing;
-    // A name that found the entry only as its 8.3 short name is not that entry's name.
-    const std::wstring& asked = path.filename().native();
-    if (CompareStringOrdinal(asked.data(), static_cast<int>(asked.size()), found.cFileName, -1,
-                             TRUE) != CSTR_EQUAL)
-      return EntryState::Missing;
-  }
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    const HANDLE target = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (target == INVALID_HANDLE_VALUE) return EntryState::Missing;
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = GetFileInformationByHandle(target, &info) != 0;
-    CloseHandle(target);
-    if (!known) return EntryState::Missing;
-    attributes = info.dwFileAttributes;
-  }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryState::Folder;
-  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return EntryState::Other;
-  if (!shownOnly && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return EntryState::ReadOnlyFile;
-  return EntryState::File;
+  // Hidden and system entries are not listed; a name that found the entry only as its 8.3
+  // short name is not that entry's name.
+  if ((found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) return false;
+  const std::filesystem::path asked = path.filename();
+  if (CompareStringOrdinal(asked.c_str(), -1, found.cFileName, -1, TRUE) != CSTR_EQUAL)
+    return false;
+  const DWORD attributes = FollowedAttributes(path, found.dwFileAttributes);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DEVICE) != 0)
+    return false;
+  spelled = path.parent_path() / found.cFileName;
+  return true;
 }
 
 bool IdentityOf(const std::filesystem::path& folder, FolderId& id) {
@@ -211,14 +220,9 @@ bool IdentityOf(const std::filesystem::path& folder, FolderId& id) {
   CloseHandle(handle);
   if (!known) return false;
   id.volume = info.dwVolumeSerialNumber;
+  // NTFS gives a folder's record number with the count of its reuses: no later folder has it.
+  // The creation time is left out, since wine makes it up from the time of the last change.
   id.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  // The creation time tells a new folder from an old one whose index was given out again.
-  const std::uint64_t created =
-      (static_cast<std::uint64_t>(info.ftCreationTime.dwHighDateTime) << 32) |
-      info.ftCreationTime.dwLowDateTime;
-  id.hasBirth = true;
-  id.birthSeconds = static_cast<std::int64_t>(created / 10'000'000);
-  id.birthNanoseconds = static_cast<std::uint32_t>(created % 10'000'000) * 100;
   return true;
 }
 

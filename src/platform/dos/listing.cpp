@@ -61,9 +61,8 @@ std::filesystem::path HostPath(std::string_view name) {
     return PathFromUtf8(listed->hostName);
   }
   // An exact host name that the view shows needs no listing.
-  if (name[0] != '.') {
-    const detail::EntryState state = detail::StateOf(asGiven, true);
-    if (state == detail::EntryState::File || state == detail::EntryState::Folder) return asGiven;
+  if (std::filesystem::path spelled; name[0] != '.' && detail::ShownEntry(asGiven, spelled)) {
+    return spelled;
   }
   // A name with no "~" is no alias: only a host name equal to it but for case can be shown
   // as it, and one pass over the names finds that without building the view.

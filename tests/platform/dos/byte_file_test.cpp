@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Files of bytes: reading through DOS names, and writing that either replaces the target with
 // the whole new file or leaves it exactly as it was.
-#include <sys/stat.h>
+#include <sys/stat.h>  // umask
 
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dosview/utf8_path.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "platform/dos/dos.h"
 #include "platform/runtime.h"
 
@@ -100,7 +102,32 @@ TEST_F(ByteFileTest, APendingResultBlocksEveryFileOperationUntilRead) {
   EXPECT_EQ(harness::ReadFile("x_A.bmp"), "abc");
 }
 
+std::vector<std::string> Listed() {
+  std::vector<std::string> names;
+  SearchRec rec;
+  for (FindFirst("*.*", Directory, rec); DosError == 0; FindNext(rec)) names.push_back(rec.Name);
+  return names;
+}
+
+TEST_F(ByteFileTest, MidWriteTheOldFileStaysWholeAndTheWriteUnlisted) {
+  harness::WriteFile("x_FLOWER.bmp", "the old picture, longer than the new");
+  ByteFile file;
+  file.Assign("x_FLOWER.bmp");
+  file.Rewrite(1);
+  ASSERT_EQ(IOResult(), 0);
+  Write(file, "new");
+  EXPECT_EQ(Listed(), (std::vector<std::string>{".", "..", "X_FLOWER.BMP"}));
+  EXPECT_EQ(DirectoryNames().size(), 2u);  // beside it, the file being written
+  EXPECT_EQ(harness::ReadFile("x_FLOWER.bmp"), "the old picture, longer than the new");
+  Write(file, " one");
+  file.Close();
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(harness::ReadFile("x_FLOWER.bmp"), "new one");
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"x_FLOWER.bmp"}));
+}
+
 TEST_F(ByteFileTest, RewriteReplacesTheFileWholeAndShowsNoTemporaryFile) {
+  KORVANTIS_LINUX_ONLY("two names that differ only in case, and the umask's permission bits");
   harness::WriteFile("x_FLOWER.bmp", "the old picture, longer than the new");
   harness::WriteFile("X_FLOWER.BMP", "another file");
   mode_t previousMask = umask(022);
@@ -130,7 +157,7 @@ TEST_F(ByteFileTest, RewriteReplacesTheFileWholeAndShowsNoTemporaryFile) {
 
 TEST_F(ByteFileTest, WritesGoWhereThePathSays) {
   fs::create_directory("Start Folder");
-  const std::string path = (dir.path() / "Start Folder" / "x_A.64P").string();
+  const std::string path = Utf8OfPath(dir.path() / "Start Folder" / "x_A.64P");
   ByteFile file;
   file.Assign(path);
   file.Rewrite(1);
@@ -168,6 +195,7 @@ TEST_F(ByteFileTest, RewriteFailuresCreateNothing) {
 }
 
 TEST_F(ByteFileTest, AFullDiskStopsTheProgramAndKeepsTheOldFile) {
+  KORVANTIS_LINUX_ONLY("a file size limit (setrlimit) stands in for the full disk");
   harness::WriteFile("x_A.bmp", "old");
   try {
     ByteFile file;
@@ -191,6 +219,7 @@ TEST_F(ByteFileTest, AFullDiskStopsTheProgramAndKeepsTheOldFile) {
 }
 
 TEST_F(ByteFileTest, AFailedWriteIsNeverCommittedEvenWhenItsResultWasTaken) {
+  KORVANTIS_LINUX_ONLY("a file size limit (setrlimit) stands in for the full disk");
   harness::WriteFile("x_A.bmp", "old");
   ByteFile file;
   file.Assign("x_A.bmp");
@@ -255,17 +284,29 @@ TEST_F(ByteFileTest, OperationsOnAFileNotOpen) {
 }
 
 TEST(IoErrors, HostErrorsAsTheRunTimeNumbersThem) {
-  struct ErrnoCase {
+  struct HostErrorCase {
     int err;
     int reading;
     int writing;
   };
-  constexpr ErrnoCase cases[] = {
+#ifdef _WIN32
+  // Windows' own numbers: file and path not found, too many open files, access denied,
+  // invalid handle, a write-protected disk, sharing and lock violations, a full disk, a full
+  // disk through a handle, an invalid name, a folder name that is no folder, a lost quota, a
+  // read fault and a device not ready.
+  constexpr HostErrorCase cases[] = {
+      {2, 2, 2},   {3, 3, 3},   {4, 4, 4},        {5, 5, 5},       {6, 6, 6},
+      {19, 5, 5},  {32, 5, 5},  {33, 5, 5},       {112, 101, 101}, {39, 101, 101},
+      {123, 3, 3}, {267, 3, 3}, {1295, 101, 101}, {30, 100, 101},  {21, 100, 101},
+  };
+#else
+  constexpr HostErrorCase cases[] = {
       {ENOENT, 2, 2},    {ENOTDIR, 3, 3}, {EACCES, 5, 5},  {EPERM, 5, 5},
       {EROFS, 5, 5},     {EISDIR, 5, 5},  {EMFILE, 4, 4},  {ENOSPC, 101, 101},
       {EFBIG, 101, 101}, {EBADF, 6, 6},   {EIO, 100, 101}, {EINVAL, 100, 101},
   };
-  for (const ErrnoCase& c : cases) {
+#endif
+  for (const HostErrorCase& c : cases) {
     EXPECT_EQ(dos::IoErrorFromHost(c.err), c.reading) << c.err;
     EXPECT_EQ(dos::IoErrorFromHost(c.err, true), c.writing) << c.err;
   }

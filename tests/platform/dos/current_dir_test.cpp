@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "dosview/utf8_path.h"
 #include "harness/file_access.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "platform/dos/dos.h"
 #include "platform/runtime.h"
 
@@ -67,14 +69,22 @@ TEST_F(CurrentDirTest, ChDirStopsTheProgramWhenTheDirectoryIsMissing) {
 }
 
 TEST_F(CurrentDirTest, GetDirGivesTheWholePathHoweverLong) {
+#ifdef _WIN32
+  // Windows keeps a current folder of at most 258 characters.
+  constexpr int Depth = 5;
+  constexpr std::size_t Longer = 150;
+#else
+  constexpr int Depth = 12;
+  constexpr std::size_t Longer = 300;
+#endif
   fs::path deep = dir.path();
-  for (int i = 0; i < 12; ++i) deep /= "a rather long folder name " + std::to_string(i);
+  for (int i = 0; i < Depth; ++i) deep /= "a rather long folder name " + std::to_string(i);
   fs::create_directories(deep);
   fs::current_path(deep);
   std::string got;
   GetDir(0, got);
-  EXPECT_GT(got.size(), 300u);
-  EXPECT_EQ(got, deep.string());
+  EXPECT_GT(got.size(), Longer);
+  EXPECT_EQ(got, Utf8OfPath(deep));
   ChDir(got);  // and it leads back there from anywhere
   EXPECT_EQ(fs::current_path(), deep);
 }
@@ -82,6 +92,7 @@ TEST_F(CurrentDirTest, GetDirGivesTheWholePathHoweverLong) {
 // A removed directory keeps the path it had: what is meant for it fails there, and nothing
 // lands in "." after a move.
 TEST_F(CurrentDirTest, GetDirOfARemovedDirectoryGivesThePathItHad) {
+  KORVANTIS_LINUX_ONLY("Windows removes no folder that a process has as its current one");
   const fs::path gone = dir.path() / "gone (deleted)";
   fs::create_directory(gone);
   fs::current_path(gone);
@@ -96,6 +107,7 @@ TEST_F(CurrentDirTest, GetDirOfARemovedDirectoryGivesThePathItHad) {
 // A folder whose search permission is withheld cannot be entered: access denied, not "path
 // not found", and the current directory stays.
 TEST_F(CurrentDirTest, TryChDirIntoAFolderWithoutSearchPermissionIsAccessDenied) {
+  KORVANTIS_LINUX_ONLY("POSIX permission bits");
   struct LockCase {
     const char* name;
     unsigned mode;

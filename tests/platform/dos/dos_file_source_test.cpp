@@ -4,7 +4,6 @@
 #include "platform/dos/dos_file_source.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "platform/dos/dos.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +39,7 @@ TEST_F(DosFileSourceTest, ReadsAnyBytesByOffsetAcrossTheFirstBlock) {
 
 // A file in /proc says it has 0 bytes and holds more: it is taken at what it holds.
 TEST_F(DosFileSourceTest, AFileIsAsLongAsWhatItHolds) {
+  KORVANTIS_LINUX_ONLY("/proc and symbolic links");
   fs::create_symlink("/proc/self/status", "STATUS.ICO");
   DosFileSource file("STATUS.ICO");
   ASSERT_EQ(file.Error(), 0);

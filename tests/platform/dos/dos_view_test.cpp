@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The DOS view of a messy host directory: which names it shows, in which order, and that every
 // name shown leads back to its own entry.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +21,10 @@
 #include <vector>
 
 #include "dosview/dos_names.h"
+#include "dosview/utf8_path.h"
 #include "harness/file_access.h"
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/dos/dos.h"
 
@@ -30,6 +36,9 @@ struct ViewCase {
   const char* hostName;
   const char* dosName;  // nullptr: left out of the view
   bool directory;
+  // What a Linux folder may hold and a Windows one can't: names that differ only in case or
+  // end in a dot, bytes that are no UTF-8, a FIFO, symbolic links.
+  bool linuxOnly = false;
 };
 
 // One directory holding every kind of name at once, so aliases that depend on each other are
@@ -46,37 +55,51 @@ const ViewCase MessyDirectory[] = {
     {"photo album", "PHOTOA~1", true},
     {"\xff\xfe"
      "bad.ico",
-     "BAD~1.ICO", false},
+     "BAD~1.ICO", false, true},
     {"\xe6\x97\xa5\xe6\x9c\xac.ico", "~1.ICO", false},
-    {"name.", "NAME~1", false},
+    {"name.", "NAME~1", false, true},
     {"A.ICO", "A.ICO", false},
-    {"a.ico", "A~1.ICO", false},
+    {"a.ico", "A~1.ICO", false, true},
     {"B.ico", "B.ICO", false},
-    {"b.Ico", "B~1.ICO", false},
+    {"b.Ico", "B~1.ICO", false, true},
     {"ab~1.txt", "AB~1.TXT", false},
     {"a b.txt", "AB~2.TXT", false},
     {"OLD.ICO", "OLD.ICO", true},
     {"sub", "SUB", true},
-    {"link.ico", "LINK.ICO", false},
+    {"link.ico", "LINK.ICO", false, true},
     {".hidden", nullptr, false},
     {".hidden dir", nullptr, true},
-    {"dangling", nullptr, false},
-    {"pipe", nullptr, false},
+    {"dangling", nullptr, false, true},
+    {"pipe", nullptr, false, true},
 };
 
-void BuildMessyDirectory() {
+// The cases this host can hold.
+std::vector<ViewCase> MessyHere() {
+  std::vector<ViewCase> cases;
   for (const ViewCase& c : MessyDirectory) {
+#ifdef _WIN32
+    if (c.linuxOnly) continue;
+#endif
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+void BuildMessyDirectory() {
+  for (const ViewCase& c : MessyHere()) {
     std::string name = c.hostName;
     if (name == "dangling") {
       fs::create_symlink("nowhere", name);
     } else if (name == "pipe") {
+#ifndef _WIN32
       ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+#endif
     } else if (name == "link.ico") {
       fs::create_symlink("flower.ico", name);
     } else if (c.directory) {
-      fs::create_directory(name);
+      fs::create_directory(PathFromUtf8(name));
     } else {
-      harness::WriteFile(name, name);
+      harness::WriteFile(PathFromUtf8(name), name);
     }
   }
 }
@@ -97,7 +120,7 @@ class DosViewTest : public harness::FileTest {};
 TEST_F(DosViewTest, ShowsEveryNameAsItsDosNameSortedAfterTheOwnEntries) {
   BuildMessyDirectory();
   std::vector<std::string> expected;
-  for (const ViewCase& c : MessyDirectory) {
+  for (const ViewCase& c : MessyHere()) {
     if (c.dosName != nullptr) expected.push_back(c.dosName);
   }
   std::sort(expected.begin(), expected.end());
@@ -105,12 +128,13 @@ TEST_F(DosViewTest, ShowsEveryNameAsItsDosNameSortedAfterTheOwnEntries) {
   EXPECT_EQ(Search("*.*"), expected);
   EXPECT_EQ(DosError, NoMoreFiles);
 
+  const std::vector<ViewCase> here = MessyHere();
   std::map<std::string, const ViewCase*> byHost;
-  for (const ViewCase& c : MessyDirectory) byHost[c.hostName] = &c;
+  for (const ViewCase& c : here) byHost[c.hostName] = &c;
   std::vector<dos::DosEntry> view = dos::ListDosView(".");
   ASSERT_EQ(view.size(), expected.size() - 2);
   for (const dos::DosEntry& entry : view) {
-    const ViewCase& c = *byHost.at(entry.hostName.string());
+    const ViewCase& c = *byHost.at(Utf8OfPath(entry.hostName));
     EXPECT_EQ(entry.dosName, c.dosName) << c.hostName;
     EXPECT_EQ(entry.isDirectory, c.directory) << c.hostName;
     EXPECT_LE(entry.dosName.size(), 12u);
@@ -120,17 +144,17 @@ TEST_F(DosViewTest, ShowsEveryNameAsItsDosNameSortedAfterTheOwnEntries) {
 TEST_F(DosViewTest, EveryListedNameLeadsBackToItsOwnEntry) {
   BuildMessyDirectory();
   std::map<std::string, std::string> hostOf;
-  for (const ViewCase& c : MessyDirectory) {
+  for (const ViewCase& c : MessyHere()) {
     if (c.dosName != nullptr) hostOf[c.dosName] = c.hostName;
   }
   const fs::path here = fs::current_path();
   for (const std::string& name : Search("*.*")) {
     if (name == "." || name == "..") continue;
     const std::string& host = hostOf.at(name);
-    EXPECT_EQ(dos::HostPath(name).string(), host) << name;
-    if (fs::is_directory(host)) {
+    EXPECT_EQ(Utf8OfPath(dos::HostPath(name)), host) << name;
+    if (fs::is_directory(PathFromUtf8(host))) {
       ASSERT_EQ(TryChDir(name), 0) << name;
-      EXPECT_EQ(fs::current_path(), here / host);
+      EXPECT_EQ(fs::current_path(), here / PathFromUtf8(host));
       fs::current_path(here);
     } else {
       ByteFile file;
@@ -147,6 +171,7 @@ TEST_F(DosViewTest, EveryListedNameLeadsBackToItsOwnEntry) {
 }
 
 TEST_F(DosViewTest, NamesResolveExactlyThenIgnoringCaseThenByAlias) {
+  KORVANTIS_LINUX_ONLY("names that differ only in case, and links that lead nowhere");
   BuildMessyDirectory();
   struct Lookup {
     const char* name;
@@ -236,17 +261,35 @@ TEST_F(DosViewTest, TwoThousandLongNamesAllListedSortedAndUnique) {
   }
 }
 
+// Makes the current folder an hour old, as if nothing had changed in it for long.
+void AgeHere() {
+#ifdef _WIN32
+  const HANDLE folder = CreateFileW(L".", FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
+  ticks.QuadPart -= 3600ull * 10'000'000;
+  const FILETIME longAgo{ticks.LowPart, ticks.HighPart};
+  EXPECT_TRUE(SetFileTime(folder, nullptr, &longAgo, &longAgo));
+  CloseHandle(folder);
+#else
+  const timespec longAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, ".", longAgo, 0), 0);
+#endif
+}
+
 TEST_F(DosViewTest, ChangesToTheDirectoryShowAtOnce) {
   harness::WriteFile("My Favourite Icon.ico", "first");
   // An old directory, whose view may be kept between lookups.
-  timespec longAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, ".", longAgo, 0), 0);
+  AgeHere();
   EXPECT_EQ(dos::HostPath("MYFAVO~1.ICO").string(), "My Favourite Icon.ico");
   EXPECT_EQ(dos::HostPath("MYFAVO~1.ICO").string(), "My Favourite Icon.ico");
   harness::WriteFile("My Favourite Frog.ico", "second");  // takes ~1 from the icon
   EXPECT_EQ(dos::HostPath("MYFAVO~1.ICO").string(), "My Favourite Frog.ico");
   EXPECT_EQ(dos::HostPath("MYFAVO~2.ICO").string(), "My Favourite Icon.ico");
-  ASSERT_EQ(utimensat(AT_FDCWD, ".", longAgo, 0), 0);
+  AgeHere();
   EXPECT_EQ(dos::HostPath("MYFAVO~2.ICO").string(), "My Favourite Icon.ico");
   fs::remove("My Favourite Frog.ico");
   EXPECT_EQ(dos::HostPath("MYFAVO~1.ICO").string(), "My Favourite Icon.ico");
@@ -290,6 +333,7 @@ TEST_F(DosViewTest, AListedNameOpensTheEntryItWasListedFor) {
 // A folder that can be entered but not read (mode 0311 to anyone but its owner) still lists
 // "." and "..", and ".." leads back.
 TEST_F(DosViewTest, AFolderThatCannotBeReadStillListsItsOwnEntries) {
+  KORVANTIS_LINUX_ONLY("POSIX permission bits");
   fs::create_directory("locked");
   harness::WriteFile("locked/A.ICO", "x");
   fs::permissions("locked", static_cast<fs::perms>(0311));
@@ -394,6 +438,10 @@ TEST_F(DosViewTest, AliasesAreTheOnesGivenOneByOne) {
   }
   for (std::size_t f = 0; f < folders.size(); ++f) {
     SCOPED_TRACE("folder " + std::to_string(f));
+#ifdef _WIN32
+    // Folders 2 and 3 hold names that differ only in case, which a Windows folder can't.
+    if (f >= 2) continue;
+#endif
     const fs::path folder = dir.path() / ("folder" + std::to_string(f));
     fs::create_directory(folder);
     fs::current_path(folder);

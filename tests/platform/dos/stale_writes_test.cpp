@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // What writes cut short left behind: only this program's own hidden files, of a process that
 // is gone and quiet for long enough, are removed; everything else stays as it is.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <ctime>
 #include <filesystem>
@@ -12,12 +16,72 @@
 #include <vector>
 
 #include "harness/harness.h"
+#include "harness/linux_only.h"
 #include "platform/dos/dos.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef _WIN32
+// A copy of this test program, held suspended before it runs a line: a live process until it is
+// ended.
+class ChildProcess {
+ public:
+  ChildProcess() {
+    std::wstring self(32768, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    std::wstring command = L"\"" + self + L"\" --gtest_list_tests";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    started_ = CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE,
+                              CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                              &process_) != 0;
+  }
+  ~ChildProcess() { End(); }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  long Pid() const { return started_ ? static_cast<long>(process_.dwProcessId) : 0; }
+  void End() {
+    if (!started_) return;
+    TerminateProcess(process_.hProcess, 0);
+    WaitForSingleObject(process_.hProcess, INFINITE);
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+    started_ = false;
+  }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  bool started_ = false;
+};
+
+long GonePid() {
+  ChildProcess child;
+  const long pid = child.Pid();
+  child.End();
+  return pid;
+}
+
+long OwnPid() {
+  return static_cast<long>(GetCurrentProcessId());
+}
+
+void Age(const fs::path& path, std::time_t seconds) {
+  const HANDLE file = CreateFileW(
+      path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
+  ticks.QuadPart -= static_cast<unsigned long long>(seconds) * 10'000'000;
+  const FILETIME when{ticks.LowPart, ticks.HighPart};
+  EXPECT_TRUE(SetFileTime(file, nullptr, &when, &when)) << path;
+  CloseHandle(file);
+}
+#else
 // A process id that no process has: a child that has ended and been reaped.
 long GonePid() {
   const pid_t child = fork();
@@ -27,10 +91,15 @@ long GonePid() {
   return child;
 }
 
+long OwnPid() {
+  return static_cast<long>(getpid());
+}
+
 void Age(const fs::path& path, std::time_t seconds) {
   const timespec when[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), when, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
+#endif
 
 enum class Kind { File, Link, Folder };
 
@@ -46,8 +115,14 @@ class StaleWritesTest : public harness::FileTest {};
 
 TEST_F(StaleWritesTest, OnlyOurOwnQuietLeftoversOfGoneProcessesGo) {
   const std::string gone = std::to_string(GonePid());
-  const std::string alive = std::to_string(getpid());
+  ASSERT_NE(gone, "0");
+  const std::string alive = std::to_string(OwnPid());
+#ifdef _WIN32
+  ChildProcess other;  // lives while the cleanup looks
+  const std::string init = std::to_string(other.Pid());
+#else
   const std::string init = "1";
+#endif
   constexpr std::time_t Old = 3600;
   const std::vector<LeftoverCase> cases = {
       {"a bitmap of a gone run", ".x_FLOWER.bmp." + gone + "-0-0.tmp", Kind::File, Old, true},
@@ -70,6 +145,9 @@ TEST_F(StaleWritesTest, OnlyOurOwnQuietLeftoversOfGoneProcessesGo) {
   harness::WriteFile("target.bmp", "the link's target");
   Age("target.bmp", Old);
   for (const LeftoverCase& c : cases) {
+#ifdef _WIN32
+    if (c.kind == Kind::Link) continue;  // a symbolic link needs a privilege on Windows
+#endif
     if (c.kind == Kind::File) harness::WriteFile(c.name, "half");
     if (c.kind == Kind::Link) fs::create_symlink("target.bmp", c.name);
     if (c.kind == Kind::Folder) fs::create_directory(c.name);
@@ -77,6 +155,9 @@ TEST_F(StaleWritesTest, OnlyOurOwnQuietLeftoversOfGoneProcessesGo) {
   }
   dos::RemoveStaleWrites(".");
   for (const LeftoverCase& c : cases) {
+#ifdef _WIN32
+    if (c.kind == Kind::Link) continue;
+#endif
     EXPECT_EQ(fs::exists(fs::symlink_status(c.name)), !c.removed) << c.what;
   }
   EXPECT_EQ(harness::ReadFile("target.bmp"), "the link's target");
@@ -85,6 +166,8 @@ TEST_F(StaleWritesTest, OnlyOurOwnQuietLeftoversOfGoneProcessesGo) {
 // What a write leaves when its process is killed before the file is complete is found, under
 // the very name the writer gave it.
 TEST_F(StaleWritesTest, AWriteCutShortByTheEndOfItsProcessIsRemoved) {
+  KORVANTIS_LINUX_ONLY("fork, to end a writer in the middle of its write");
+#ifndef _WIN32
   harness::WriteFile("x_CRASH.bmp", "the old picture");
   const pid_t child = fork();
   if (child == 0) {
@@ -104,10 +187,13 @@ TEST_F(StaleWritesTest, AWriteCutShortByTheEndOfItsProcessIsRemoved) {
   dos::RemoveStaleWrites(".");
   EXPECT_EQ(harness::DirectoryNames(), std::vector<std::string>{"x_CRASH.bmp"});
   EXPECT_EQ(harness::ReadFile("x_CRASH.bmp"), "the old picture");
+#endif
 }
 
 // A file of another user is not ours to remove, whatever its name says.
 TEST_F(StaleWritesTest, AnotherUsersLeftoverStays) {
+  KORVANTIS_LINUX_ONLY("root, to give a file away with chown");
+#ifndef _WIN32
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
   const std::string name = ".x_FLOWER.bmp." + std::to_string(GonePid()) + "-0-0.tmp";
   harness::WriteFile(name, "theirs");
@@ -115,6 +201,7 @@ TEST_F(StaleWritesTest, AnotherUsersLeftoverStays) {
   Age(name, 3600);
   dos::RemoveStaleWrites(".");
   EXPECT_EQ(harness::ReadFile(name), "theirs");
+#endif
 }
 
 // At start the program clears its start folder, and only that one.

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The icon reader's file: bytes exactly as stored, then 26 for ever; a failed open surfaces at
 // the first test after a read.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -71,19 +75,37 @@ TEST_F(TextFileTest, AFailedOpenSurfacesAtTheTestAfterTheFirstRead) {
   }
 }
 
-// A pipe is no file: a writer that holds it open and sends nothing would keep a read waiting
-// for ever, so it is refused at once, writer or not.
+// A pipe or a device is no file: a writer that holds a pipe open and sends nothing would keep
+// a read waiting for ever, so it is refused at once, writer or not.
+void ExpectRefused(const std::string& name) {
+  TextFile file;
+  file.Assign(name);
+  file.Reset();
+  EXPECT_EQ(file.ReadChar(), 26) << name;
+  EXPECT_EQ(IOResult(), 5) << name;
+}
+
+#ifdef _WIN32
+TEST_F(TextFileTest, APipeIsRefusedAtTheOpen) {
+  const std::wstring pipe =
+      L"\\\\.\\pipe\\korvantis-text-file-" + std::to_wstring(GetCurrentProcessId());
+  const HANDLE server = CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1,
+                                         4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  ExpectRefused("\\\\.\\pipe\\korvantis-text-file-" + std::to_string(GetCurrentProcessId()));
+  CloseHandle(server);
+  ExpectRefused("NUL");
+}
+#else
 TEST_F(TextFileTest, APipeIsRefusedAtTheOpen) {
   ASSERT_EQ(mkfifo("PIPE.ICO", 0600), 0);
   const int writer = open("PIPE.ICO", O_RDWR | O_NONBLOCK);
   ASSERT_GE(writer, 0);
-  TextFile file;
-  file.Assign("PIPE.ICO");
-  file.Reset();
-  EXPECT_EQ(file.ReadChar(), 26);
-  EXPECT_EQ(IOResult(), 5);
+  ExpectRefused("PIPE.ICO");
   close(writer);
+  ExpectRefused("/dev/null");
 }
+#endif
 
 TEST_F(TextFileTest, OpensALongNameThroughItsAlias) {
   harness::WriteFile("My Favourite Icon.ico", "\x1f\xf0");
