@@ -4,6 +4,7 @@
 // separators of the host, a folder named like an icon and a file replaced after it was listed.
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct Found {
   std::uint8_t attr;
   std::int32_t size;
   bool operator==(const Found&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Found& f) {
+    return out << f.name << " attr " << int{f.attr} << " size " << f.size;
+  }
 };
 
 std::vector<Found> Search(std::string_view pattern, std::uint8_t attr = Directory) {
