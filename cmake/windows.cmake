@@ -9,9 +9,7 @@
 # these programs are left out of the Windows build. A port that lands takes its names off. To
 # try what a port still lacks: -DKORVANTIS_WINDOWS_PENDING= (or a shorter list) at configure.
 if(NOT DEFINED KORVANTIS_WINDOWS_PENDING)
-  set(KORVANTIS_WINDOWS_PENDING
-    platform             # the machine
-  )
+  set(KORVANTIS_WINDOWS_PENDING "")  # every layer and program is ported
 endif()
 
 # The program's resources (its icon) are compiled by windres.

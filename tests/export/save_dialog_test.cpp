@@ -74,6 +74,17 @@ TEST_F(SaveDialogTest, OutputPathsJoinTheStartDirectoryWithOneSeparator) {
     const char* extension;
     const char* path;
   };
+  // The start directory as the host writes it: with \ on Windows, where / separates too.
+#ifdef _WIN32
+  constexpr Case cases[] = {
+      {"C:\\", "A", ".bmp", "C:\\x_A.bmp"},
+      {"C:\\Users\\user\\ICONS", "FLOWER", ".64P", "C:\\Users\\user\\ICONS\\x_FLOWER.64P"},
+      {"C:\\ICONS\\", "ABCDEFGH", ".bmp", "C:\\ICONS\\x_ABCDEFGH.bmp"},
+      {"C:/ICONS/", "ABCDEFGH", ".bmp", "C:/ICONS/x_ABCDEFGH.bmp"},
+      {"\\\\server\\User Icons", "a", ".bmp", "\\\\server\\User Icons\\x_a.bmp"},
+      {"", "A", ".bmp", ""},  // not the root: an unknown start directory
+  };
+#else
   constexpr Case cases[] = {
       {"/", "A", ".bmp", "/x_A.bmp"},
       {"/home/user/ICONS", "FLOWER", ".64P", "/home/user/ICONS/x_FLOWER.64P"},
@@ -81,6 +92,7 @@ TEST_F(SaveDialogTest, OutputPathsJoinTheStartDirectoryWithOneSeparator) {
       {"/home/User Icons", "a", ".bmp", "/home/User Icons/x_a.bmp"},
       {"", "A", ".bmp", ""},  // not the root: an unknown start directory
   };
+#endif
   for (const Case& c : cases) {
     StartDirectory = c.start;
     EXPECT_EQ(OutputPath(c.base, c.extension), c.path) << c.start;

@@ -77,10 +77,7 @@ const ViewCase MessyDirectory[] = {
 std::vector<ViewCase> MessyHere() {
   std::vector<ViewCase> cases;
   for (const ViewCase& c : MessyDirectory) {
-#ifdef _WIN32
-    if (c.linuxOnly) continue;
-#endif
-    cases.push_back(c);
+    if (!c.linuxOnly || harness::LinuxOnlyCases) cases.push_back(c);
   }
   return cases;
 }
@@ -438,10 +435,8 @@ TEST_F(DosViewTest, AliasesAreTheOnesGivenOneByOne) {
   }
   for (std::size_t f = 0; f < folders.size(); ++f) {
     SCOPED_TRACE("folder " + std::to_string(f));
-#ifdef _WIN32
-    // Folders 2 and 3 hold names that differ only in case, which a Windows folder can't.
-    if (f >= 2) continue;
-#endif
+    // Linux only: folders 2 and 3 hold names that differ only in case, as no Windows folder can.
+    if (f >= 2 && !harness::LinuxOnlyCases) continue;
     const fs::path folder = dir.path() / ("folder" + std::to_string(f));
     fs::create_directory(folder);
     fs::current_path(folder);

@@ -202,4 +202,35 @@ TEST_F(HostNamesTest, WhatTheHostHidesIsNotListed) {
             (std::vector<Found>{{"CAF~1.ICO", 0, 10}, {"FLOWER.ICO", 0, 6}, {"~1.ICO", 0, 12}}));
 }
 
+// Windows lets a program hold a file so that others may only read it. A save over such a file
+// is refused as access denied and leaves it as it was, with no temporary file beside it; a file
+// held even against reading is refused at the open.
+TEST_F(HostNamesTest, AFileAnotherProgramHoldsStaysAsItWas) {
+#ifndef _WIN32
+  GTEST_SKIP() << "Windows only: its sharing rules";
+#else
+  Put("x_FLOWER.bmp", "older");
+  const HANDLE held = CreateFileW(L"x_FLOWER.bmp", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  WriteThrough("x_FLOWER.bmp", "newer");
+  EXPECT_EQ(IOResult(), AccessDenied);
+  CloseHandle(held);
+  EXPECT_EQ(harness::ReadFile("x_FLOWER.bmp"), "older");
+  for (const std::string& name : harness::DirectoryNames()) {
+    EXPECT_NE(name.front(), '.') << "left behind: " << name;
+  }
+
+  const HANDLE locked = CreateFileW(L"flower.ico", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  ByteFile file;
+  file.Assign("FLOWER.ICO");
+  file.Reset(1);
+  EXPECT_EQ(IOResult(), AccessDenied);
+  CloseHandle(locked);
+  EXPECT_EQ(ReadThrough("FLOWER.ICO"), "flower");
+#endif
+}
+
 }  // namespace

@@ -145,9 +145,8 @@ TEST_F(StaleWritesTest, OnlyOurOwnQuietLeftoversOfGoneProcessesGo) {
   harness::WriteFile("target.bmp", "the link's target");
   Age("target.bmp", Old);
   for (const LeftoverCase& c : cases) {
-#ifdef _WIN32
-    if (c.kind == Kind::Link) continue;  // a symbolic link needs a privilege on Windows
-#endif
+    // Linux only: a symbolic link needs a privilege on Windows.
+    if (c.kind == Kind::Link && !harness::LinuxOnlyCases) continue;
     if (c.kind == Kind::File) harness::WriteFile(c.name, "half");
     if (c.kind == Kind::Link) fs::create_symlink("target.bmp", c.name);
     if (c.kind == Kind::Folder) fs::create_directory(c.name);
@@ -155,9 +154,7 @@ TEST_F(StaleWritesTest, OnlyOurOwnQuietLeftoversOfGoneProcessesGo) {
   }
   dos::RemoveStaleWrites(".");
   for (const LeftoverCase& c : cases) {
-#ifdef _WIN32
-    if (c.kind == Kind::Link) continue;
-#endif
+    if (c.kind == Kind::Link && !harness::LinuxOnlyCases) continue;
     EXPECT_EQ(fs::exists(fs::symlink_status(c.name)), !c.removed) << c.what;
   }
   EXPECT_EQ(harness::ReadFile("target.bmp"), "the link's target");
