@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <limits>
 #include <memory>
 
 #include "platform/dos/host_io.h"
@@ -21,7 +22,9 @@ struct DirCloser {
 }  // namespace
 
 bool ProcessGone(long pid) {
-  return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  // A number no pid_t holds would name another process once cut to fit.
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 void RemoveQuietOwnFiles(const std::filesystem::path& folder, bool (*wanted)(std::string_view),

@@ -138,6 +138,7 @@ TEST_F(StaleWritesTest, OnlyOurOwnQuietLeftoversOfGoneProcessesGo) {
       {"a lower-case 64p", ".x_H.64p." + gone + "-0-0.tmp", Kind::File, Old, false},
       {"two numbers only", ".x_I.bmp." + gone + "-0.tmp", Kind::File, Old, false},
       {"a letter in a number", ".x_J.bmp." + gone + "-0x-0.tmp", Kind::File, Old, false},
+      {"a process number no system gives", ".x_N.bmp.9999999999-0-0.tmp", Kind::File, Old, false},
       {"not hidden", "x_K.bmp." + gone + "-0-0.tmp", Kind::File, Old, false},
       {"the converter's", ".x_L.bmp.part-" + gone + "-0", Kind::File, Old, false},
       {"a finished bitmap", "x_M.bmp", Kind::File, Old, false},
