@@ -15,8 +15,9 @@ endif()
 # The program's resources (its icon) are compiled by windres.
 enable_language(RC)
 
-# No libstdc++, libgcc or winpthread DLL beside the .exe: everything static.
-add_link_options(-static)
+# No libstdc++, libgcc or winpthread DLL beside the .exe: everything static. No link time in the
+# PE header either, so the same commit gives the same .exe.
+add_link_options(-static -Wl,--no-insert-timestamp)
 # Unicode Windows calls (W) by default; no min/max macros from <windows.h>.
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 

@@ -39,6 +39,16 @@ grep -q "KORVANTIS $version for Windows" "$scratch/$top/README.txt" || fail "REA
 cmp -s "$KORVANTIS_SOURCE_DIR/samples/STAR.ICO" "$scratch/$top/samples/STAR.ICO" ||
   fail "samples/STAR.ICO changed on the way"
 
+# No link time in the programs' headers: the same commit links the same bytes.
+objdump=x86_64-w64-mingw32-objdump
+if command -v "$objdump" >/dev/null; then
+  for program in "$scratch/$top"/*.exe; do
+    [ -f "$program" ] || continue
+    stamp=$("$objdump" -p "$program" | sed -n 's/^Time\/Date[[:space:]]*//p')
+    [ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || fail "${program##*/} carries its link time: $stamp"
+  done
+fi
+
 # The converter in the zip runs under wine on its own, with nothing beside it.
 if [ -f "$scratch/$top/korvantis-convert.exe" ]; then
   out=$(cd "$scratch/$top" && "$KORVANTIS_WINE" korvantis-convert.exe --version 2>&1) ||
