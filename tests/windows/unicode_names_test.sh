@@ -93,16 +93,18 @@ for file in x_CAF~1.bmp:2166 x_~1.64P:2054; do
 done
 
 # What every run draws alike: the desk panel, its foot and the attract prompt's erased disc
-# (this folder has no logo: the sky is there), and the open chooser. Both arrows stand where the
-# same clicks left them, and each picture was taken once its arrow was shown.
+# (this folder has no logo: the sky is there), and the open chooser. The arrow is left out where
+# the same clicks left it: each picture is taken once it is shown, yet one in a dozen or so runs
+# under load still caught one program without it.
 panel="50,50,400,300 60,301,390,310 280,380,320,420"
 shots=$(dirname "$(e2e_artifact x)")
 chooser=140,80,300,400
-for shot in chooser_3.png:$chooser loaded_3.png: chooser_5.png:$chooser loaded_5.png:; do
-  name=${shot%:*}
+for shot in chooser_3.png:$chooser:200,240 loaded_3.png::280,267 chooser_5.png:$chooser:200,240 \
+  loaded_5.png::280,267; do
+  IFS=: read -r name rectangle arrow <<<"$shot"
   # shellcheck disable=SC2086  # the rectangles
   differ=$(e2e_compare_pictures "$shots/linux_$name" "$shots/wine_$name" "$shots/diff_$name" \
-    $panel ${shot#*:})
+    $panel $rectangle -- "$arrow")
   [ "$differ" = 0 ] || e2e_fail "$name: $differ pixels differ between Linux and wine"
 done
 echo "unicode_names under wine: ok in $(($(e2e_now_ms) - test_started)) ms"
