@@ -18,6 +18,10 @@ enable_language(RC)
 # No libstdc++, libgcc or winpthread DLL beside the .exe: everything static. No link time in the
 # PE header either, so the same commit gives the same .exe.
 add_link_options(-static -Wl,--no-insert-timestamp)
+# Every byte is downloaded: optimised for size (after the build type's -O3, so this one holds),
+# and what the programs never call left out of them, most of the static C++ library among it.
+add_compile_options(-Os -ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
 # Unicode Windows calls (W) by default; no min/max macros from <windows.h>.
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 

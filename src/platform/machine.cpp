@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "platform/machine.h"
 
+#include <memory>
+
 #include "platform/runtime.h"
 
 namespace machine {
 namespace {
 
 Host* host = nullptr;
-Frame display;
+// On the heap, made at the first use: the frame's refresh switch starts on, so a plain Frame
+// here would be 300 KB of initial data in every program file. Once made it stays the same
+// object, so a reference to it outlives a new run.
+std::unique_ptr<Frame> display;
 std::uint64_t debtMicros = 0;
 bool pacing = true;
 
@@ -15,7 +20,7 @@ bool pacing = true;
 
 void Attach(Host& h) {
   host = &h;
-  display = Frame{};
+  Display() = Frame{};
   debtMicros = 0;
   pacing = true;
 }
@@ -30,15 +35,16 @@ Host& CurrentHost() {
   return *host;
 }
 Frame& Display() {
-  return display;
+  if (!display) display = std::make_unique<Frame>();
+  return *display;
 }
 void MarkChanged() {
-  ++display.generation;
+  ++Display().generation;
 }
 
 void Yield() {
   if (host == nullptr) return;
-  host->Present(display);
+  host->Present(Display());
   if (auto code = host->QuitRequest()) Halt(*code);
 }
 
@@ -60,7 +66,7 @@ void Sleep(int ms) {
 }
 
 void Charge(std::uint64_t micros) {
-  if (!pacing || host == nullptr || !display.refreshOn) return;
+  if (!pacing || host == nullptr || !Display().refreshOn) return;
   debtMicros += micros;
   if (debtMicros >= 1000) {
     const auto ms = static_cast<int>(debtMicros / 1000);
