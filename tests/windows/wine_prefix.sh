@@ -48,8 +48,10 @@ start_desktop_x() {
   cookie=$(mcookie)
   xauth -q -f "$desktop_x/server.auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
   # -noreset: the server would reset when its last client left, and the desktop is its client.
-  detached bash -c 'echo $$ >"$1/pid" && exec Xvfb -displayfd 3 -auth "$1/server.auth" \
-    -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$1/display"' xvfb "$desktop_x" &
+  # Started in the background from within, so that no process of this script waits on it
+  # with the test's output pipe open.
+  detached bash -c 'Xvfb -displayfd 3 -auth "$1/server.auth" -screen 0 1920x1080x24 \
+    -nolisten tcp -noreset 3>"$1/display" & echo $! >"$1/pid"' xvfb "$desktop_x"
   local tries=0
   until grep -q '^[0-9]' "$desktop_x/display" 2>/dev/null; do
     tries=$((tries + 1))
