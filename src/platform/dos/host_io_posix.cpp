@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "platform/dos/dos.h"
@@ -67,11 +69,17 @@ int OpenForReading(const std::filesystem::path& path, HostFile& file) {
   return 0;
 }
 
-int ReadFully(HostFile& file, void* buffer, std::size_t count, std::size_t& got) {
+namespace {
+
+// Reads until count bytes came or the file ended: from where the file stands, or from offset.
+int ReadUntilFull(HostFile& file, std::optional<std::uint64_t> offset, void* buffer,
+                  std::size_t count, std::size_t& got) {
   auto* bytes = static_cast<std::uint8_t*>(buffer);
   got = 0;
   while (got < count) {
-    const ssize_t n = read(Fd(file), bytes + got, count - got);
+    const ssize_t n =
+        offset ? pread(Fd(file), bytes + got, count - got, static_cast<off_t>(*offset + got))
+               : read(Fd(file), bytes + got, count - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       return IoErrorFromHost(errno, false);
@@ -82,20 +90,15 @@ int ReadFully(HostFile& file, void* buffer, std::size_t count, std::size_t& got)
   return 0;
 }
 
+}  // namespace
+
+int ReadFully(HostFile& file, void* buffer, std::size_t count, std::size_t& got) {
+  return ReadUntilFull(file, std::nullopt, buffer, count, got);
+}
+
 int ReadAt(HostFile& file, std::uint64_t offset, void* buffer, std::size_t count,
            std::size_t& got) {
-  auto* bytes = static_cast<std::uint8_t*>(buffer);
-  got = 0;
-  while (got < count) {
-    const ssize_t n = pread(Fd(file), bytes + got, count - got, static_cast<off_t>(offset + got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return IoErrorFromHost(errno, false);
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return 0;
+  return ReadUntilFull(file, offset, buffer, count, got);
 }
 
 int WriteFully(HostFile& file, const void* buffer, std::size_t count) {

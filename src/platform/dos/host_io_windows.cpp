@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "dosview/wide_names.h"
@@ -95,13 +97,23 @@ int OpenForReading(const std::filesystem::path& path, HostFile& file) {
   return 0;
 }
 
-int ReadFully(HostFile& file, void* buffer, std::size_t count, std::size_t& got) {
+namespace {
+
+// Reads until count bytes came or the file ended: from where the file stands, or from offset.
+int ReadUntilFull(HostFile& file, std::optional<std::uint64_t> offset, void* buffer,
+                  std::size_t count, std::size_t& got) {
   auto* bytes = static_cast<std::uint8_t*>(buffer);
   got = 0;
   while (got < count) {
+    OVERLAPPED at{};
+    if (offset) {
+      const std::uint64_t position = *offset + got;
+      at.Offset = static_cast<DWORD>(position);
+      at.OffsetHigh = static_cast<DWORD>(position >> 32);
+    }
     DWORD n = 0;
     const auto wanted = static_cast<DWORD>(std::min(count - got, LargestTransfer));
-    if (!ReadFile(Handle(file), bytes + got, wanted, &n, nullptr)) {
+    if (!ReadFile(Handle(file), bytes + got, wanted, &n, offset ? &at : nullptr)) {
       if (GetLastError() == ERROR_HANDLE_EOF) break;
       return LastError(false);
     }
@@ -111,25 +123,15 @@ int ReadFully(HostFile& file, void* buffer, std::size_t count, std::size_t& got)
   return 0;
 }
 
+}  // namespace
+
+int ReadFully(HostFile& file, void* buffer, std::size_t count, std::size_t& got) {
+  return ReadUntilFull(file, std::nullopt, buffer, count, got);
+}
+
 int ReadAt(HostFile& file, std::uint64_t offset, void* buffer, std::size_t count,
            std::size_t& got) {
-  auto* bytes = static_cast<std::uint8_t*>(buffer);
-  got = 0;
-  while (got < count) {
-    OVERLAPPED at{};
-    const std::uint64_t position = offset + got;
-    at.Offset = static_cast<DWORD>(position);
-    at.OffsetHigh = static_cast<DWORD>(position >> 32);
-    DWORD n = 0;
-    const auto wanted = static_cast<DWORD>(std::min(count - got, LargestTransfer));
-    if (!ReadFile(Handle(file), bytes + got, wanted, &n, &at)) {
-      if (GetLastError() == ERROR_HANDLE_EOF) break;
-      return LastError(false);
-    }
-    if (n == 0) break;
-    got += n;
-  }
-  return 0;
+  return ReadUntilFull(file, offset, buffer, count, got);
 }
 
 int WriteFully(HostFile& file, const void* buffer, std::size_t count) {
